@@ -1,0 +1,332 @@
+// The program's window as a whole: the main menu with its update handlers, the
+// status panes, the zoom combo, the file commands of the single document, window placement, and
+// a screenshot of the drawing view.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QWindow>
+#include <filesystem>
+#include <fstream>
+
+#include "app/FilePrompt.h"
+#include "app/MainFrame.h"
+#include "app/TessarayApp.h"
+#include "document/Layer.h"
+#include "document/TessarayDoc.h"
+#include "model/settings/OptionRecord.h"
+#include "model/shapes/CircleShape.h"
+#include "model/shapes/LineShape.h"
+#include "platform/Profile.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/QtGdi.h"
+#include "platform/ui/Idle.h"
+#include "platform/ui/QtView.h"
+#include "tests/support/TestSupport.h"
+#include "tools/DrawToolArray.h"
+#include "view/TessarayView.h"
+
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                      Qt::KeyboardModifiers mods, int timestamp);
+
+namespace {
+
+class Shell : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_previousProfile = AfxSetProfile(CreateMemoryProfile());
+        GetOptionRecord() = MOptionRecord();
+        SnapSuspended() = 0;
+        MTessarayApp::InitProgram();
+        ASSERT_TRUE(app.CreateMainWindow());
+        ASSERT_TRUE(app.NewDocument());
+        Frame()->GetWidget()->resize(1000, 700);
+        Frame()->ShowWindow(SW_SHOWNORMAL);
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        SetFilePromptHandler({});
+        AfxSetProfile(std::move(m_previousProfile));
+    }
+
+    MMainFrame* Frame() { return app.GetMainFrame(); }
+    MTessarayView* View() { return app.GetView(); }
+    MTessarayDoc* Doc() { return app.GetDocument(); }
+
+    // The popup of the main menu whose text starts with the given text.
+    CMenu* Popup(const std::string& text, UINT* index = nullptr) {
+        CMenu* menu = Frame()->GetMenu();
+        for (UINT i = 0; i < menu->GetMenuItemCount(); ++i)
+            if (menu->Items()[i].text.rfind(text, 0) == 0) {
+                if (index) *index = i;
+                return menu->GetSubMenu(static_cast<int>(i));
+            }
+        return nullptr;
+    }
+    // Opens the popup as the menu bar does (its update pass) and returns the item's state.
+    UINT StateAfterOpening(const std::string& popup, UINT id) {
+        UINT index = 0;
+        CMenu* menu = Popup(popup, &index);
+        if (!menu) return static_cast<UINT>(-1);
+        Frame()->OnInitMenuPopup(menu, index, FALSE);
+        return menu->GetMenuState(id, MF_BYCOMMAND);
+    }
+    void MoveMouse(CPoint client) {
+        QWidget* window = Frame()->GetWidget();
+        const QPoint p = View()->GetWidget()->mapTo(window, QPoint(client.x, client.y));
+        static int time = 5000000;
+        qt_handleMouseEvent(window->windowHandle(), QPointF(p), QPointF(window->mapToGlobal(p)), Qt::NoButton,
+                            Qt::NoButton, QEvent::MouseMove, Qt::NoModifier, time += 1000);
+        QApplication::processEvents();
+    }
+
+    MTessarayApp app;
+
+private:
+    std::unique_ptr<CProfile> m_previousProfile;
+};
+
+void AddShapes(MTessarayDoc* doc) {
+    doc->AppendShape(new MLineShape(MFloatPoint(0, 0), MFloatPoint(20000, 12000)), 0);
+    auto* circle = new MCircleShape();
+    circle->SetCircle(15000, 9000, 3000);
+    doc->AppendShape(circle, 0);
+}
+
+}  // namespace
+
+TEST_F(Shell, TheWindowHasItsMenuBarsAndView) {
+    ASSERT_NE(Frame()->GetMenu(), nullptr);
+    for (const char* title : {"ファイル", "編集", "表示", "図形", "スナップ", "ﾚｲﾔｰ", "ヘルプ"})
+        EXPECT_NE(Popup(title), nullptr) << title;
+    EXPECT_EQ(Frame()->GetActiveView(), View());
+    CStatusBar& bar = Frame()->GetStatusBarCtrl();
+    ASSERT_EQ(bar.GetCount(), 7);
+    EXPECT_EQ(bar.GetItemID(1), 62646u);
+    EXPECT_EQ(bar.GetItemID(2), 62647u);
+    EXPECT_EQ(Frame()->GetZoomToolBar().GetItemID(5), static_cast<UINT>(ID_ZOOM_COMBO));
+    EXPECT_EQ(Frame()->GetWindowText(), "無題 - Tessaray");
+    EXPECT_EQ(View()->GetTabCount(), 1);
+}
+
+TEST_F(Shell, MenuItemsAreEnabledAndCheckedByTheirUpdateHandlers) {
+    EXPECT_EQ(StateAfterOpening("スナップ", 32808) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+    EXPECT_EQ(StateAfterOpening("スナップ", 32859) & MF_CHECKED, 0u);
+    EXPECT_EQ(StateAfterOpening("表示", 32797) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+    EXPECT_EQ(StateAfterOpening("表示", 32776) & MF_GRAYED, 0u);
+    EXPECT_EQ(StateAfterOpening("編集", 57643) & MF_GRAYED, static_cast<UINT>(MF_GRAYED));
+    EXPECT_EQ(StateAfterOpening("ファイル", 57600) & MF_GRAYED, 0u);
+    EXPECT_EQ(StateAfterOpening("ファイル", 57603) & MF_GRAYED, 0u);
+    // The layer dialogs are available; deleting the only layer is not.
+    EXPECT_EQ(StateAfterOpening("ﾚｲﾔｰ", 32823) & MF_GRAYED, 0u);
+    EXPECT_EQ(StateAfterOpening("ﾚｲﾔｰ", 32825) & MF_GRAYED, static_cast<UINT>(MF_GRAYED));
+    // A toggle through the menu changes the check at the next opening.
+    Frame()->SendCommand(32808);
+    EXPECT_EQ(StateAfterOpening("スナップ", 32808) & MF_CHECKED, 0u);
+    // The other layers' modes (a sub-menu, updated as it opens) are checked by value.
+    CMenu* layers = Popup("ﾚｲﾔｰ");
+    ASSERT_NE(layers, nullptr);
+    CMenu* others = nullptr;
+    for (UINT i = 0; i < layers->GetMenuItemCount(); ++i)
+        if (layers->Items()[i].popup) others = layers->GetSubMenu(static_cast<int>(i));
+    ASSERT_NE(others, nullptr);
+    Frame()->OnInitMenuPopup(others, 0, FALSE);
+    EXPECT_EQ(others->GetMenuState(32862, MF_BYCOMMAND) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+    EXPECT_EQ(others->GetMenuState(32860, MF_BYCOMMAND) & MF_CHECKED, 0u);
+}
+
+TEST_F(Shell, StatusPanesFollowThePointer) {
+    AfxRunIdleNow();
+    MoveMouse(CPoint(200, 150));
+    AfxRunIdleNow();
+    std::unique_ptr<CDC> dc = View()->GetPreparedClientDC();
+    const MFloatPoint p = View()->DocToUser(View()->DeviceToDoc(dc.get(), CPoint(200, 150)));
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "(%6g, %6g)", p.x, p.y);
+    EXPECT_EQ(Frame()->GetStatusBarCtrl().GetPaneText(1), expected);
+    EXPECT_TRUE(Frame()->GetStatusBarCtrl().IsPaneEnabled(1));
+    EXPECT_EQ(Frame()->GetStatusBarCtrl().GetPaneText(2).front(), '(');
+}
+
+TEST_F(Shell, TheZoomComboShowsAndSetsTheZoom) {
+    View()->ZoomAt(View()->GetClientCentre(), 2.0, FALSE);
+    AfxRunIdleNow();
+    EXPECT_EQ(Frame()->GetZoomPercent(), 200.0);
+    EXPECT_EQ(Frame()->GetZoomCombo().GetWindowText(), "200");
+    // Typing a value and Enter zoom the view.
+    auto* combo = qobject_cast<QComboBox*>(Frame()->GetZoomCombo().GetWidget());
+    ASSERT_TRUE(combo && combo->lineEdit());
+    combo->lineEdit()->setFocus();
+    combo->lineEdit()->setText("250");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(combo->lineEdit(), &enter);
+    EXPECT_NEAR(View()->GetZoom(), 2.5, 1e-12);
+    // A value the combo refuses keeps the old one.
+    Frame()->GetZoomCombo().SetText("5000");
+    EXPECT_EQ(Frame()->GetZoomCombo().GetValue(), 250.0);
+    // A choice from the list.
+    Frame()->GetZoomCombo().ChooseItem(1);
+    EXPECT_NEAR(View()->GetZoom(), 0.10, 1e-12);
+    // The percent clamps below 1 and floors.
+    Frame()->SetZoomPercent(0.2);
+    EXPECT_EQ(Frame()->GetZoomPercent(), 1.0);
+    Frame()->GetZoomCombo().SetValue(12.345);
+    EXPECT_EQ(Frame()->GetZoomPercent(), 12.0);
+}
+
+TEST_F(Shell, SaveAndOpenThroughTheFileCommands) {
+    MessageBoxRecorder boxes(IDNO);
+    const std::string dir = MakeTempDir("app-save-open");
+    const std::string path = dir + "/drawing.qfd";
+    AddShapes(Doc());
+    Doc()->AddNewLayer();
+    Doc()->SetModifiedFlag(TRUE);
+    SetFilePromptHandler([&](bool open, std::string& p) {
+        p = path;
+        return true;
+    });
+    Frame()->SendCommand(ID_FILE_SAVE);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(Frame()->GetWindowText(), "drawing.qfd - Tessaray");
+
+    Frame()->SendCommand(ID_FILE_NEW);
+    EXPECT_EQ(Doc()->GetLayers()->GetLayer(0)->GetSize(), 0);
+    EXPECT_EQ(View()->GetTabCount(), 1);
+
+    Frame()->SendCommand(ID_FILE_OPEN);
+    ASSERT_EQ(Doc()->GetLayers()->GetLayerCount(), 2);
+    EXPECT_EQ(Doc()->GetLayers()->GetLayer(0)->GetSize(), 2);
+    EXPECT_EQ(View()->GetTabCount(), 2);
+    EXPECT_EQ(Doc()->GetPathName(), path);
+    EXPECT_TRUE(boxes.Messages().empty());
+    // The view shows the drawing as an image context renders it.
+    View()->Invalidate();
+    View()->UpdateWindow();
+    CRect client;
+    View()->GetClientRect(&client);
+    CDC dc;
+    dc.CreateImageDC(client.Width(), client.Height());
+    View()->OnEraseBkgnd(&dc);
+    View()->OnPrepareDC(&dc, nullptr);
+    View()->OnDraw(&dc);
+    EXPECT_TRUE(ViewSurfaceImage(*View()).convertToFormat(QImage::Format_RGB32) ==
+                GetDCImage(dc)->convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(Shell, AModifiedDrawingAsksBeforeItIsReplaced) {
+    MessageBoxRecorder boxes(IDCANCEL);
+    AddShapes(Doc());
+    Doc()->SetModifiedFlag(TRUE);
+    Frame()->SendCommand(ID_FILE_NEW);
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(Doc()->GetLayers()->GetLayer(0)->GetSize(), 2);
+    boxes.SetAnswer(IDNO);
+    Frame()->SendCommand(ID_FILE_NEW);
+    EXPECT_EQ(Doc()->GetLayers()->GetLayer(0)->GetSize(), 0);
+    // Closing with changes asks too; Cancel keeps the window.
+    AddShapes(Doc());
+    Doc()->SetModifiedFlag(TRUE);
+    boxes.SetAnswer(IDCANCEL);
+    Frame()->OnClose();
+    EXPECT_TRUE(Frame()->IsWindow());
+}
+
+TEST_F(Shell, AFileThatCannotBeOpenedIsReportedAndTheDrawingStays) {
+    MessageBoxRecorder boxes;
+    AddShapes(Doc());
+    const std::string dir = MakeTempDir("app-bad-open");
+    const std::string path = dir + "/broken.qfd";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "not a drawing\r\n";
+    }
+    EXPECT_FALSE(app.OpenDocumentFile(path));
+    EXPECT_FALSE(boxes.Messages().empty());
+    EXPECT_EQ(Doc()->GetLayers()->GetLayer(0)->GetSize(), 2);
+    EXPECT_EQ(View()->GetTabCount(), Doc()->GetLayers()->GetLayerCount());
+    EXPECT_FALSE(app.OpenDocumentFile(dir + "/missing.qfd"));
+}
+
+TEST_F(Shell, WindowPlacementIsSavedAndRestored) {
+    QWidget* window = Frame()->GetWidget();
+    window->setGeometry(40, 50, 900, 640);
+    QApplication::processEvents();
+    Frame()->SaveSettings();
+    const std::string saved = AfxGetProfile().GetProfileString("Settings", "WindowPos");
+    const QRect g = window->geometry();
+    char expected[128];
+    std::snprintf(expected, sizeof expected, "0,1,-1,-1,-1,-1,%d,%d,%d,%d", g.left(), g.top(),
+                  g.left() + g.width(), g.top() + g.height());
+    EXPECT_EQ(saved, expected);
+    EXPECT_EQ(AfxGetProfile().GetProfileInt("VERSION", "TOOLBAR", 0), 2);
+    EXPECT_EQ(AfxGetProfile().GetProfileInt("OPION", "SNAP", 0), 31);
+
+    window->setGeometry(0, 0, 300, 200);
+    Frame()->RestoreWindowPlacement(SW_SHOWNORMAL);
+    QApplication::processEvents();
+    EXPECT_EQ(window->geometry().size(), g.size());
+
+    // A maximised placement comes back maximised; a damaged one is ignored.
+    AfxGetProfile().WriteProfileString("Settings", "WindowPos", "2,3,-1,-1,-1,-1,10,20,810,620");
+    Frame()->RestoreWindowPlacement(SW_SHOWNORMAL);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->isMaximized() || window->windowState() & Qt::WindowMaximized);
+    window->showNormal();
+    AfxGetProfile().WriteProfileString("Settings", "WindowPos", "1,2,3");
+    Frame()->RestoreWindowPlacement(SW_SHOWNORMAL);
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(Shell, TheCommandLineNamesTheFileAndTheUnregisterFlag) {
+    std::string file;
+    bool unregister = false;
+    MTessarayApp::ParseCommandLine({"/Unregister", "a.qfd", "b.qfd"}, file, unregister);
+    EXPECT_TRUE(unregister);
+    EXPECT_EQ(file, "a.qfd");
+    MTessarayApp::ParseCommandLine({"-unregister"}, file, unregister);
+    EXPECT_FALSE(unregister);
+    EXPECT_EQ(file, "");
+}
+
+TEST_F(Shell, AScreenshotOfTheDrawingView) {
+    AddShapes(Doc());
+    Doc()->AddNewLayer();
+    View()->OnInitialUpdate();
+    MoveMouse(CPoint(300, 200));
+    QApplication::processEvents();
+    const QImage shot = Frame()->GetWidget()->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    const std::filesystem::path dir = std::filesystem::path(TESSARAY_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "tessaray-main-window.png").string();
+    ASSERT_TRUE(shot.save(QString::fromStdString(file), "PNG"));
+    EXPECT_GT(std::filesystem::file_size(file), 1000u);
+    // The view inside the window shows its surface.
+    const QImage view = View()->GetWidget()->grab().toImage();
+    EXPECT_TRUE(view.convertToFormat(QImage::Format_RGB32) ==
+                ViewSurfaceImage(*View()).convertToFormat(QImage::Format_RGB32));
+    view.save(QString::fromStdString((dir / "tessaray-view.png").string()), "PNG");
+}
+
+TEST_F(Shell, ClosingSavesTheSettingsAndTakesTheWindowDown) {
+    MessageBoxRecorder boxes;
+    GetOptionRecord().m_snap = 7;
+    // Not as the main window: the test must not end the (shared) application.
+    app.m_pMainWnd = nullptr;
+    Frame()->OnClose();
+    EXPECT_TRUE(boxes.Messages().empty());
+    EXPECT_EQ(AfxGetProfile().GetProfileInt("OPION", "SNAP", 0), 7);
+    EXPECT_EQ(AfxGetProfile().GetProfileInt("INIT", "SETTING", 0), 1);
+    EXPECT_FALSE(Frame()->IsWindow());
+    // The window is deleted as the event loop would, before the application object goes.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The view and document go with the application afterwards without touching the window.
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(app.GetMainFrame(), nullptr);
+}
