@@ -2,13 +2,18 @@
 // into the document or taken out of it, and where. Records hold the objects themselves, never
 // copies: an object taken out of the document lives on inside its record.
 //
-// Ownership: a record owns its object exactly while the object is outside the document, that is
-// when (added and undone) or (taken out and not undone); destroying the record then deletes it.
+// Ownership: the records own an object exactly while it is outside the document. One pack may hold
+// several records of the same object (a shape moved to another layer is taken out and put back;
+// a layer is removed and inserted elsewhere), so the pack, not the single record, decides: the
+// object's last record in effect tells where the object is now, and destroying the pack deletes
+// each object that is outside, once.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "model/PaperInfo.h"
+#include "model/geometry/FloatPoint.h"
 #include "model/geometry/FloatRect.h"
 #include "platform/Object.h"
 
@@ -19,6 +24,7 @@ class MUndoNode {
 public:
     // undone starts at 0.
     MUndoNode(CObject* object, int layer, int added, int position);
+    // Leaves the object alone: its pack deletes it when it is outside the document.
     virtual ~MUndoNode();
     MUndoNode(const MUndoNode&) = delete;
     MUndoNode& operator=(const MUndoNode&) = delete;
@@ -38,8 +44,6 @@ public:
     BOOL IsUndone() const { return m_undone; }
     void SetUndone() { m_undone = 1; }
     void ClearUndone() { m_undone = 0; }
-    // Whether the record, not the document, owns the object now.
-    BOOL OwnsObject() const { return (m_added && m_undone) || (!m_added && !m_undone); }
 
     int GetLayerIndex() const { return m_layer; }
     int GetPosition() const { return m_position; }
@@ -77,10 +81,34 @@ private:
     int m_newFlags;
 };
 
+// The document's paper with what follows it: the drawing origin (which a new paper moves) and the
+// grid pitch chosen with it.
+struct MPaperState {
+    MPaperInfo paper;
+    MFloatPoint origin;
+    double gridX = 1000.0;
+    double gridY = 1000.0;
+};
+
+// A change of the paper. The record holds values only and never owns an object. Undo gives the
+// document the old state, redo the new one.
+class MUndoPaperNode : public MUndoNode {
+public:
+    MUndoPaperNode(const MPaperState& oldState, const MPaperState& newState);
+
+    const MPaperState& GetState(bool old) const { return old ? m_old : m_new; }
+    // All zero: a new paper moves every shape on the sheet, so the view repaints as a whole.
+    MFloatRect GetExtent() const override { return {}; }
+
+private:
+    MPaperState m_old;
+    MPaperState m_new;
+};
+
 class MUndoPack {
 public:
     MUndoPack() = default;
-    // Destroys every record (and so the objects outside the document).
+    // Destroys every record and deletes, once each, the objects that are outside the document.
     virtual ~MUndoPack();
     MUndoPack(const MUndoPack&) = delete;
     MUndoPack& operator=(const MUndoPack&) = delete;
@@ -93,12 +121,24 @@ public:
     // A layer's name and flags changed from old to new.
     void RecordLayerSettings(MLayer* layer, const std::string& oldName, int oldFlags,
                              const std::string& newName, int newFlags);
+    // The paper (with origin and grid) changed from old to new.
+    void RecordPaper(const MPaperState& oldState, const MPaperState& newState);
 
     int GetCount() const { return static_cast<int>(m_nodes.size()); }
     MUndoNode* GetAt(int index) const { return m_nodes[static_cast<std::size_t>(index)]; }
     // Union of the records' extents, from the last to the first; all zero for an empty pack.
     MFloatRect GetExtent() const;
+    // Whether the object is outside the document in the pack's present state, so that the pack owns
+    // it. The object's last record in effect (not undone) tells: added means inside. With every
+    // record of it undone, its first record tells where it was before the pack: an addition means
+    // outside. Replay undoes a suffix and redoes a prefix of the records, so this also holds while a
+    // replay is under way. FALSE for an object the pack does not record.
+    BOOL OwnsObject(const CObject* object) const;
 
 private:
+    // The objects the pack owns now, each once, in order of their first record. May throw
+    // std::bad_alloc.
+    std::vector<CObject*> OwnedObjects() const;
+
     std::vector<MUndoNode*> m_nodes;
 };
