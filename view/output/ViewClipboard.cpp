@@ -1,0 +1,371 @@
+// The view's clipboard and object commands: copy and cut put the selection on the clipboard in the
+// private format, as a metafile and as a bitmap; paste takes the private format first, then any
+// picture as a bitmap shape; parts are placed from the parts bar. Objects of other programs cannot
+// be created, linked or pasted as objects here (no object server exists on this system).
+#include <algorithm>
+#include <vector>
+
+#include "document/TessarayDoc.h"
+#include "document/parts/CadParts.h"
+#include "model/Dib.h"
+#include "model/shapes/picture/BitmapShape.h"
+#include "model/shapes/containers/PackShape.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
+#include "platform/Strings.h"
+#include "platform/gdi/DC.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Cursor.h"
+#include "platform/ui/Dialog.h"
+#include "view/TessarayView.h"
+#include "view/ViewFrame.h"
+#include "view/output/ViewMetafile.h"
+#include "view/ViewSelection.h"
+#include "view/ViewTool.h"
+
+namespace {
+
+enum : UINT {
+    ID_EDIT_COPY = 57634,
+    ID_EDIT_CUT = 57635,
+    ID_EDIT_PASTE = 57637,
+    ID_EDIT_PASTE_SPECIAL = 57639,
+    ID_OLE_INSERT_NEW = 57856,
+    kPartsList = 1182,
+};
+
+constexpr UINT kIdsPasteFailed = 62790;
+constexpr UINT kIdsPrivateFormatNames = 253;
+constexpr const char* kPrivateFormatName = "MTessaray Object Format";
+constexpr const char* kNoObjectServer =
+    "ｵﾌﾞｼﾞｪｸﾄの作成と貼り付け、ﾘﾝｸ、埋め込み先での編集はこのｼｽﾃﾑでは使えません。";
+// The rendering of a bitmap gives up beyond this many pixels (the other renderings stay).
+constexpr long long kMaxClipboardPixels = 64LL * 1024 * 1024;
+
+// Paste special: the formats the clipboard offers that can be pasted.
+constexpr UINT kPasteSpecialDialog = 0xE902;
+constexpr int kPasteSpecialList = 1100;
+
+void RegisterPasteSpecialTemplate() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    CDialog::RegisterTemplate(
+        kPasteSpecialDialog,
+        {{DlgOp::Dialog, static_cast<int>(kPasteSpecialDialog), "形式を選択して貼り付け", 0, 0, 0},
+         {DlgOp::Label, kIdStatic, "貼り付ける形式(&A):", 0, 0, 0},
+         {DlgOp::Row, kIdStatic, nullptr, 0, 0, 0},
+         {DlgOp::ListBox, kPasteSpecialList, nullptr, 0, 30, 5},
+         {DlgOp::Row, kIdStatic, nullptr, 0, 0, 0},
+         {DlgOp::Label, kIdStatic, "ｵﾌﾞｼﾞｪｸﾄとしての貼り付けとﾘﾝｸはこのｼｽﾃﾑでは使えません。", 0, 0, 0},
+         {DlgOp::Buttons, kIdStatic, nullptr, 0, 0, 0},
+         {DlgOp::DefPushButton, kIdOk, "OK", 0, 0, 0},
+         {DlgOp::PushButton, kIdCancel, "ｷｬﾝｾﾙ", 0, 0, 0},
+         {DlgOp::EndDialog, kIdStatic, nullptr, 0, 0, 0}});
+}
+
+class MPasteSpecialDialog : public CDialog {
+public:
+    explicit MPasteSpecialDialog(std::vector<std::pair<UINT, std::string>> entries)
+        : CDialog(kPasteSpecialDialog), m_entries(std::move(entries)) {}
+    UINT m_chosen = 0;
+
+protected:
+    BOOL OnInitDialog() override {
+        if (auto* list = GetDlgItemAs<CListBox>(kPasteSpecialList)) {
+            for (const auto& entry : m_entries)
+                list->AddString(entry.second);
+            list->SetCurSel(0);
+        }
+        return CDialog::OnInitDialog();
+    }
+    void OnOK() override {
+        auto* list = GetDlgItemAs<CListBox>(kPasteSpecialList);
+        const int at = list ? list->GetCurSel() : -1;
+        if (at < 0 || at >= static_cast<int>(m_entries.size())) return;
+        m_chosen = m_entries[static_cast<std::size_t>(at)].first;
+        CDialog::OnOK();
+    }
+
+private:
+    std::vector<std::pair<UINT, std::string>> m_entries;
+};
+
+// The shapes a paste adds: a pack taken apart into its members, recursively; the packs themselves
+// go to packs (they are not added).
+void TakeApart(MCadShape* shape, std::vector<MCadShape*>& shapes, std::vector<MCadShape*>& packs) {
+    auto* pack = dynamic_cast<MPackShape*>(shape);
+    if (!pack) {
+        shapes.push_back(shape);
+        return;
+    }
+    packs.push_back(pack);
+    for (int i = 0; i < pack->GetShapeCount(); ++i)
+        TakeApart(pack->GetShapeAt(i), shapes, packs);
+}
+
+MSelectionServices* SelectServices(MTessarayView& view) {
+    return GetSelectionServices(view.GetSelectTool());
+}
+
+}  // namespace
+
+MSelectionServices* GetSelectionServices(MViewTool* tool) {
+    return dynamic_cast<MSelectionServices*>(tool);
+}
+
+UINT MTessarayView::GetPrivateClipboardFormat() {
+    static const UINT format = RegisterClipboardFormat(kPrivateFormatName);
+    return format;
+}
+
+void MTessarayView::RegisterClipboardCommands() {
+    GetPrivateClipboardFormat();
+    CCommandMap& map = Commands();
+    auto canCopy = [this] { return HasSelection() && SelectServices(*this) != nullptr; };
+    map.OnCommand(
+        ID_EDIT_COPY, [this] { CopySelectionToClipboard(); },
+        [canCopy](CCmdUI* ui) { ui->Enable(canCopy()); });
+    map.OnCommand(
+        ID_EDIT_CUT,
+        [this] {
+            CopySelectionToClipboard();
+            if (MSelectionServices* select = SelectServices(*this)) select->DeleteSelection(this);
+        },
+        [canCopy](CCmdUI* ui) { ui->Enable(canCopy()); });
+    auto canPaste = [] {
+        return IsClipboardFormatAvailable(GetPrivateClipboardFormat()) || IsClipboardFormatAvailable(CF_DIB);
+    };
+    map.OnCommand(
+        ID_EDIT_PASTE, [this] { PasteFromClipboard(); }, [canPaste](CCmdUI* ui) { ui->Enable(canPaste()); });
+    map.OnCommand(
+        ID_EDIT_PASTE_SPECIAL, [this] { PasteSpecial(); },
+        [canPaste](CCmdUI* ui) { ui->Enable(canPaste()); });
+    map.OnCommand(
+        ID_OLE_INSERT_NEW, [this] { InsertOleObject(); }, [](CCmdUI* ui) { ui->Enable(TRUE); });
+    map.OnNotify(NM_DBLCLK, kPartsList, [this](NMHDR*, LRESULT*) { InsertSelectedPart(); });
+    map.OnNotify(NM_RETURN, kPartsList, [this](NMHDR*, LRESULT*) { InsertSelectedPart(); });
+}
+
+// ----- copy -------------------------------------------------------------------------------------
+
+void MTessarayView::CopySelectionToClipboard() {
+    if (!HasSelection()) return;
+    MSelectionServices* select = SelectServices(*this);
+    if (!select) return;
+    std::unique_ptr<MPackShape> pack(select->CreateSelectionPack(this));
+    if (!pack) return;
+    MScreenScaleRestorer restore(*this);
+    COleDataSource source;
+
+    // The private format: the pack with its run-time class in an archive.
+    {
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        ar.m_pDocument = m_document;
+        ar.WriteObject(pack.get());
+        ar.Close();
+        source.CacheGlobalData(GetPrivateClipboardFormat(), file.Detach());
+    }
+
+    // An enhanced metafile at zoom 1 on the reference device.
+    std::vector<BYTE> emf = RenderShapeMetafile(*this, pack.get());
+    if (!emf.empty()) source.CacheGlobalData(CF_ENHMETAFILE, std::move(emf));
+
+    // A bitmap at zoom 1, three pixels larger than the draw extent on every side, on white.
+    std::unique_ptr<CDC> client = GetClientDC();
+    SetScale(client.get(), 1.0);
+    CRect r = DocToLogicalRect(pack->GetDrawExtent());
+    r.NormalizeRect();
+    r.InflateRect(3, 3);
+    if (select->GetSelectedCount() == 1) {
+        auto* bitmap = dynamic_cast<MBitmapShape*>(select->GetSelectedShape(0));
+        if (bitmap && bitmap->HasImage()) {
+            CMemFile file;
+            CArchive ar(&file, CArchive::store);
+            bitmap->GetImage()->WritePackedDib(ar);
+            ar.Close();
+            source.CacheGlobalData(CF_DIB, file.Detach());
+        }
+    }
+    if (static_cast<long long>(r.Width()) * r.Height() <= kMaxClipboardPixels) {
+        CDC memory;
+        CBitmap picture;
+        if (memory.CreateCompatibleDC(client.get()) &&
+            picture.CreateCompatibleBitmap(client.get(), r.Width(), r.Height())) {
+            memory.SelectObject(&picture);
+            memory.SetWindowOrg(r.left, r.top);
+            memory.PatBlt(r.left, r.top, r.Width(), r.Height(), WHITENESS);
+            pack->Draw(this, &memory);
+            memory.Flush();
+            source.CacheBitmap(picture);
+        }
+    }
+    RecalcScale();
+    source.SetClipboard();
+}
+
+// ----- paste ------------------------------------------------------------------------------------
+
+MCadShape* MTessarayView::ReadShapeFromDataObject(COleDataObject& data) {
+    std::vector<BYTE> bytes;
+    if (!data.GetData(GetPrivateClipboardFormat(), bytes) || bytes.empty()) return nullptr;
+    CMemFile file(std::move(bytes));
+    CArchive ar(&file, CArchive::load);
+    ar.m_pDocument = m_document;
+    std::unique_ptr<CObject> object(ar.ReadOwnedObject(RUNTIME_CLASS(MCadShape)));
+    auto* shape = dynamic_cast<MCadShape*>(object.get());
+    if (!shape) return nullptr;
+    object.release();
+    std::unique_ptr<MCadShape> owned(shape);
+    PlaceAtViewCentre(shape);
+    return owned.release();
+}
+
+MBitmapShape* MTessarayView::CreateBitmapShapeFromDataObject(COleDataObject& data) {
+    std::vector<BYTE> dib;
+    if (!data.IsDataAvailable(CF_DIB) || !data.GetData(CF_DIB, dib)) return nullptr;
+    auto shape = std::make_unique<MBitmapShape>();
+    const double scale = m_document ? m_document->GetPaperInfo().GetScale() : 1.0;
+    if (!shape->SetDib(dib.data(), dib.size(), scale)) return nullptr;
+    PlaceAtViewCentre(shape.get());
+    return shape.release();
+}
+
+void MTessarayView::InsertPastedShape(MCadShape* shape) {
+    if (!shape) {
+        AfxMessageBox(kIdsPasteFailed, MB_OK | MB_ICONEXCLAMATION);
+        if (m_document) m_document->CancelUndo();
+        return;
+    }
+    std::vector<MCadShape*> shapes, packs;
+    TakeApart(shape, shapes, packs);
+    // Inner packs are only wrappers (deleting one leaves its members); the outer one stays with the
+    // caller.
+    auto deleteInnerPacks = [&] {
+        for (MCadShape* p : packs)
+            if (p != shape) delete p;
+    };
+    SwitchToSelectTool();
+    if (MSelectionServices* select = SelectServices(*this)) {
+        try {
+            select->InsertShape(this, shape);
+        } catch (...) {
+            // The tool took none of them: nobody else knows them.
+            for (MCadShape* s : shapes)
+                delete s;
+            deleteInnerPacks();
+            throw;
+        }
+        deleteInnerPacks();
+        return;
+    }
+    // Without the select tool the shapes go straight into the drawing, as one undo step.
+    if (!m_document) {
+        for (MCadShape* s : shapes)
+            delete s;
+        deleteInnerPacks();
+        return;
+    }
+    deleteInnerPacks();
+    std::size_t added = 0;
+    try {
+        m_document->BeginUndo();
+        for (; added < shapes.size(); ++added) {
+            shapes[added]->Recalc(this);
+            m_document->AddShape(shapes[added], -1);
+        }
+        m_document->EndUndo();
+    } catch (...) {
+        for (std::size_t i = added; i < shapes.size(); ++i)
+            delete shapes[i];
+        throw;
+    }
+    for (MCadShape* s : shapes)
+        s->Invalidate(this, TRUE);
+}
+
+void MTessarayView::PasteFromClipboard() {
+    COleDataObject data;
+    data.AttachClipboard();
+    try {
+        if (data.IsDataAvailable(GetPrivateClipboardFormat())) {
+            MCadShape* shape = ReadShapeFromDataObject(data);
+            // The pasted object itself goes; its shapes (or, when it is no pack, itself) stay.
+            std::unique_ptr<MCadShape> pack(dynamic_cast<MPackShape*>(shape) ? shape : nullptr);
+            InsertPastedShape(shape);
+        } else {
+            InsertPastedShape(CreateBitmapShapeFromDataObject(data));
+        }
+    } catch (const CMemoryException&) {
+        if (m_document) {
+            m_document->ReportOutOfMemory(this);
+            m_document->CancelUndo();
+        }
+    } catch (const CException&) {
+        AfxMessageBox(kIdsPasteFailed, MB_OK | MB_ICONEXCLAMATION);
+        if (m_document) m_document->CancelUndo();
+    } catch (const std::bad_alloc&) {
+        if (m_document) {
+            m_document->ReportOutOfMemory(this);
+            m_document->CancelUndo();
+        }
+    }
+}
+
+void MTessarayView::PasteSpecial() {
+    COleDataObject data;
+    data.AttachClipboard();
+    std::vector<std::pair<UINT, std::string>> entries;
+    if (data.IsDataAvailable(GetPrivateClipboardFormat())) {
+        const std::string names = AfxLoadString(kIdsPrivateFormatNames);
+        entries.emplace_back(GetPrivateClipboardFormat(), names.substr(0, names.find('\n')));
+    }
+    if (data.IsDataAvailable(CF_DIB)) entries.emplace_back(CF_DIB, "ﾃﾞﾊﾞｲｽ独立ﾋﾞｯﾄﾏｯﾌﾟ");
+    if (entries.empty()) {
+        AfxMessageBox(kIdsPasteFailed, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    RegisterPasteSpecialTemplate();
+    MPasteSpecialDialog dialog(entries);
+    if (dialog.DoModal() != IDOK) return;
+    try {
+        if (dialog.m_chosen == GetPrivateClipboardFormat()) {
+            MCadShape* shape = ReadShapeFromDataObject(data);
+            std::unique_ptr<MCadShape> pack(dynamic_cast<MPackShape*>(shape) ? shape : nullptr);
+            InsertPastedShape(shape);
+        } else {
+            InsertPastedShape(CreateBitmapShapeFromDataObject(data));
+        }
+    } catch (const CMemoryException&) {
+        if (m_document) {
+            m_document->ReportOutOfMemory(this);
+            m_document->CancelUndo();
+        }
+    } catch (const CException&) {
+        AfxMessageBox(kIdsPasteFailed, MB_OK | MB_ICONEXCLAMATION);
+        if (m_document) m_document->CancelUndo();
+    }
+}
+
+// ----- objects and parts ------------------------------------------------------------------------
+
+void MTessarayView::InsertOleObject() {
+    SwitchToSelectTool();
+    AfxMessageBox(kNoObjectServer, MB_OK | MB_ICONINFORMATION);
+}
+
+void MTessarayView::InsertSelectedPart() {
+    MViewFrame* frame = GetViewFrame();
+    MCadParts* part = frame ? frame->GetSelectedParts() : nullptr;
+    if (!part) return;
+    SwitchToSelectTool();
+    std::unique_ptr<MCadShape> shape(part->Instantiate(this));
+    if (!shape) return;
+    PlaceAtViewCentre(shape.get());
+    MCadShape* placed = shape.release();
+    std::unique_ptr<MCadShape> pack(dynamic_cast<MPackShape*>(placed) ? placed : nullptr);
+    InsertPastedShape(placed);
+}
