@@ -2,14 +2,22 @@
 // child process. Whatever the moment, the target must be the complete old file or the complete new
 // one, and in backup mode the backup must be the previous backup or the old target.
 //
-// TESSARAY_CRASH_POINTS sets the number of random kill points per mode (default 110, so that the
-// test kills at least 200 times); scripts/save-crash-test runs many more.
+// The kill moments are aimed at the save itself: children that save to the end report, in the run,
+// when they opened the temporary file and when they renamed it, and the kills are spread over that
+// span as last measured, stretched or shrunk as kills land after or before it (the load of the
+// machine changes it from one save to the next). A kill that leaves the temporary file behind
+// landed inside the save; at least TESSARAY_CRASH_INSIDE of them must (a third of the kill points
+// unless set). TESSARAY_CRASH_POINTS sets the random kill points per mode (default 110);
+// scripts/save-crash-test runs many more.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -21,13 +29,18 @@
 
 using namespace doctest;
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
 namespace {
 
-int CrashPoints() {
-    const char* env = std::getenv("TESSARAY_CRASH_POINTS");
+int EnvCount(const char* name, int fallback) {
+    const char* env = std::getenv(name);
     const int n = env ? std::atoi(env) : 0;
-    return n > 0 ? n : 110;
+    return n > 0 ? n : fallback;
+}
+
+int CrashPoints() {
+    return EnvCount("TESSARAY_CRASH_POINTS", 110);
 }
 
 // A drawing big enough that its save spans several buffer writes.
@@ -46,6 +59,51 @@ int g_stepCount = 0;
 int KillAtStep(MMirrorOStream::Step) {
     if (g_stepCount++ == g_killAtStep) ::raise(SIGKILL);
     return 0;
+}
+
+// When a child's save opened its temporary file and renamed it over the target.
+std::int64_t g_openedAt = 0, g_renamedAt = 0;
+std::int64_t Now() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
+}
+int NoteStep(MMirrorOStream::Step step) {
+    if (step == MMirrorOStream::kStepOpen) g_openedAt = Now();
+    if (step == MMirrorOStream::kStepRename) g_renamedAt = Now();
+    return 0;
+}
+
+// The span of a save in a child, in microseconds after the fork: from the temporary file's opening
+// to its rename.
+struct SaveSpan {
+    long open = 0;
+    long rename = 0;
+};
+
+// Saves doc to target in a child left to finish; false when the child failed.
+bool TimeSaveInChild(MTessarayDoc& doc, const std::string& target, SaveSpan& span) {
+    int fds[2];
+    if (::pipe(fds) != 0) return false;
+    const std::int64_t start = Now();
+    const pid_t pid = ::fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        ::close(fds[0]);
+        MMirrorOStream::SetStepHook(&NoteStep);
+        const bool saved = doc.OnSaveDocument(target);
+        const std::int64_t times[2] = {g_openedAt, g_renamedAt};
+        const bool sent = ::write(fds[1], times, sizeof times) == static_cast<ssize_t>(sizeof times);
+        ::_exit(saved && sent ? 0 : 3);
+    }
+    ::close(fds[1]);
+    std::int64_t times[2] = {0, 0};
+    const bool got = ::read(fds[0], times, sizeof times) == static_cast<ssize_t>(sizeof times);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || times[1] < times[0]) return false;
+    span.open = static_cast<long>(times[0] - start);
+    span.rename = static_cast<long>(times[1] - start);
+    return true;
 }
 
 // Forks a child that saves doc to target; the parent kills it after delay (or the child kills itself
@@ -70,68 +128,109 @@ bool SaveInChild(MTessarayDoc& doc, const std::string& target, std::chrono::micr
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Whether a save left its temporary file ("QFD......") in dir.
+bool TemporaryFileIn(const std::string& dir) {
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("QFD", 0) == 0) return true;
+    return false;
+}
+
 class SafeSaveCrash : public DocumentTest {
 protected:
     void Run(int mode, int randomPoints) {
         GetOptionRecord().m_saveBackupMode = mode;
-        const std::string dir = MakeTempDir("crash_" + std::to_string(mode));
-        const std::string target = dir + "/plan.qfd";
-        const std::string backup = dir + "/plan.XBK";
-
+        dir = MakeTempDir("crash_" + std::to_string(mode));
+        target = dir + "/plan.qfd";
+        backup = dir + "/plan.XBK";
         MTessarayDoc oldDoc, newDoc;
         Fill(oldDoc, 3000, 0.25);
         Fill(newDoc, 3500, 7.75);
         ASSERT_TRUE(oldDoc.OnSaveDocument(dir + "/old.qfd"));
         ASSERT_TRUE(newDoc.OnSaveDocument(dir + "/new.qfd"));
-        const std::string oldBytes = ReadBytes(dir + "/old.qfd");
-        const std::string newBytes = ReadBytes(dir + "/new.qfd");
-        const std::string olderBackup = "previous backup\r\n";
+        oldBytes = ReadBytes(dir + "/old.qfd");
+        newBytes = ReadBytes(dir + "/new.qfd");
         ASSERT_NE(oldBytes, newBytes);
 
-        // How long one save takes, to spread the kill points over it.
-        WriteBytes(target, oldBytes);
-        const auto start = std::chrono::steady_clock::now();
-        ASSERT_TRUE(newDoc.OnSaveDocument(target));
-        const auto took =
-            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-
         std::mt19937 rng(12345 + mode);
-        std::uniform_int_distribution<long> delays(0, took.count() * 3 / 2 + 200);
-        int finished = 0, interrupted = 0;
+        SaveSpan span;
+        // Follows the load between timings: kills that came after the save shorten the delays,
+        // kills that came before its temporary file lengthen them.
+        double aim = 1.0;
+        int finished = 0, interrupted = 0, inside = 0, timings = 0;
         // Every step of the commit, then random moments.
         const int stepPoints = 24;
         for (int point = 0; point < stepPoints + randomPoints; ++point) {
-            for (const auto& e : fs::directory_iterator(dir))
-                if (e.path().filename().string().rfind("QF", 0) == 0) fs::remove(e.path());
-            fs::remove(target);
-            fs::remove(backup);
-            WriteBytes(target, oldBytes);
-            WriteBytes(backup, olderBackup);
-            const bool done = point < stepPoints
-                                  ? SaveInChild(newDoc, target, {}, point)
-                                  : SaveInChild(newDoc, target, std::chrono::microseconds(delays(rng)), -1);
-            (done ? finished : interrupted)++;
-
-            const std::string now = ReadBytes(target);
-            // Compared as booleans: a failure must not print megabytes of drawing.
-            ASSERT_TRUE(now == oldBytes || now == newBytes)
-                << "kill point " << point << ": target has " << now.size() << " bytes";
-            if (done) {
-                EXPECT_TRUE(now == newBytes) << "kill point " << point;
+            const bool random = point >= stepPoints;
+            // The span of a save, measured again every few kills as the machine's load changes.
+            if (random && (point - stepPoints) % 8 == 0) {
+                Reset();
+                ASSERT_TRUE(TimeSaveInChild(newDoc, target, span)) << "kill point " << point;
+                ASSERT_TRUE(ReadBytes(target) == newBytes);
+                ++timings;
             }
-            const std::string keptBackup = ReadBytes(backup);
-            if (mode == MMirrorOStream::kBackup) {
-                ASSERT_TRUE(keptBackup == olderBackup || keptBackup == oldBytes) << "kill point " << point;
-                if (now == newBytes) {
-                    EXPECT_TRUE(keptBackup == oldBytes) << "kill point " << point;
+            Reset();
+            bool done;
+            if (random) {
+                // Between the temporary file's opening and its rename.
+                std::uniform_real_distribution<double> moments(span.open, span.rename);
+                const auto delay = std::chrono::microseconds(static_cast<long>(moments(rng) * aim));
+                done = SaveInChild(newDoc, target, delay, -1);
+                if (!done && TemporaryFileIn(dir)) {
+                    ++inside;
+                } else if (done) {
+                    aim = std::max(0.25, aim * 0.9);
+                } else if (ReadBytes(target) == oldBytes) {
+                    aim = std::min(4.0, aim * 1.1);
                 }
             } else {
-                EXPECT_TRUE(keptBackup == olderBackup) << "kill point " << point;
+                done = SaveInChild(newDoc, target, {}, point);
             }
+            (done ? finished : interrupted)++;
+            CheckFiles(mode, point, done);
+            if (HasFatalFailure()) return;
         }
+        const int required = EnvCount("TESSARAY_CRASH_INSIDE", randomPoints / 3);
+        std::printf(
+            "mode %d: %d kills, %d inside the save (%d required), %d saves finished; the last save's "
+            "temporary file lived %ld-%ld us after the fork (measured %d times)\n",
+            mode, interrupted, inside, required, finished, span.open, span.rename, timings);
+        EXPECT_GE(inside, required);
         EXPECT_GT(interrupted, 0);
         EXPECT_GT(finished, 0);
     }
+
+    // The old target and an older backup, before each kill.
+    void Reset() {
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().rfind("QF", 0) == 0) fs::remove(e.path());
+        fs::remove(target);
+        fs::remove(backup);
+        WriteBytes(target, oldBytes);
+        WriteBytes(backup, olderBackup);
+    }
+
+    // The target is whole (the new one when the save finished); so is the backup.
+    void CheckFiles(int mode, int point, bool done) {
+        const std::string now = ReadBytes(target);
+        // Compared as booleans: a failure must not print megabytes of drawing.
+        ASSERT_TRUE(now == oldBytes || now == newBytes)
+            << "kill point " << point << ": target has " << now.size() << " bytes";
+        if (done) {
+            EXPECT_TRUE(now == newBytes) << "kill point " << point;
+        }
+        const std::string keptBackup = ReadBytes(backup);
+        if (mode == MMirrorOStream::kBackup) {
+            ASSERT_TRUE(keptBackup == olderBackup || keptBackup == oldBytes) << "kill point " << point;
+            if (now == newBytes) {
+                EXPECT_TRUE(keptBackup == oldBytes) << "kill point " << point;
+            }
+        } else {
+            EXPECT_TRUE(keptBackup == olderBackup) << "kill point " << point;
+        }
+    }
+
+    std::string dir, target, backup, oldBytes, newBytes;
+    const std::string olderBackup = "previous backup\r\n";
 };
 
 }  // namespace
