@@ -1,0 +1,31 @@
+// The XY line: a line whose direction snaps to a multiple of a step (90 degrees unless another is
+// chosen), optionally of a fixed length. The lock angle holds the step; there is no angle lock, no
+// tangent and no menu direction.
+#pragma once
+
+#include "tools/line/LineTool.h"
+
+class MXYLineTool : public MLineTool {
+public:
+    explicit MXYLineTool(int toolId);
+
+    // The foot of p on the line through p0 whose direction is the multiple of the step nearest the
+    // direction of p (halves away from zero).
+    MFloatPoint ProjectPointOnLine(double x0, double y0, double x1, double y1) override;
+    MFloatPoint ConstrainAngleLength(MTessarayView* view, const MFloatPoint& base, MFloatPoint pt,
+                                     double length, BOOL bLength, double angle, BOOL bAngle,
+                                     UINT flags) override;
+    int OnPoint(MTessarayView* view, double x, double y, int phase, UINT flags) override;
+    void OnNumericInput(MTessarayView* view) override;
+    BOOL CanAngleConstraint() override { return FALSE; }
+    BOOL CanPerpendicular() override { return FALSE; }
+    BOOL CanTangent() override { return FALSE; }
+    // Its constraint never reads a touching direction.
+    BOOL CanTouch() override { return FALSE; }
+    BOOL ApplyConstraint(MTessarayView* view, int x, int y, MFloatPoint* pt, UINT flags) override;
+    void LoadSettings(std::istream& is) override;
+
+    double GetStep() const { return m_lockAngle; }
+    // A step that is not finite or is too small to divide by becomes 90 degrees.
+    static double SoundStep(double step);
+};
