@@ -193,6 +193,7 @@ void MTessarayApp::UpdateTitle() {
 BOOL MTessarayApp::NewDocument() {
     if (!m_document) return FALSE;
     if (!m_document->OnNewDocument()) return FALSE;
+    m_fileSeen = CFileStatus();
     if (MTessarayView* view = GetView()) view->OnInitialUpdate();
     UpdateTitle();
     return TRUE;
@@ -203,9 +204,12 @@ BOOL MTessarayApp::OpenDocumentFile(const std::string& path) {
     // Everything before this is start-up.
     AfxStartupMark("ready");
     const BOOL opened = m_document->OnOpenDocument(path);
+    // Another drawing, or what a failed import left untitled.
+    if (opened || m_document->GetPathName().empty()) m_fileSeen = CFileStatus();
     if (opened) {
         m_document->SetPathName(path);
         m_document->SetModifiedFlag(FALSE);
+        NoteFileSeen(path);
     }
     // Also after a failure: an import may have changed the drawing before it gave up.
     if (MTessarayView* view = GetView()) view->OnInitialUpdate();
@@ -238,6 +242,7 @@ void MTessarayApp::OpenTemplate() {
     if (m_document->OnOpenDocument(path)) {
         m_document->ClearPathName();
         m_document->SetModifiedFlag(FALSE);
+        m_fileSeen = CFileStatus();
         RememberTemplate(path);
     }
     if (MTessarayView* view = GetView()) view->OnInitialUpdate();
@@ -314,14 +319,33 @@ BOOL MTessarayApp::DoSave(const std::string& path) {
     // it, so the drawing is still asked about before it goes.
     if (!m_document->OnSaveDocument(path)) return FALSE;
     m_document->SetPathName(path);
+    NoteFileSeen(path);
     UpdateTitle();
     return TRUE;
 }
 
+void MTessarayApp::NoteFileSeen(const std::string& path) {
+    CFileStatus seen;
+    CFileStatus named;
+    if (AfxGetFileStatus(path, seen) && AfxGetFileStatus(m_document->GetPathName(), named) &&
+        seen.IsSameFile(named))
+        m_fileSeen = named;
+}
+
+BOOL MTessarayApp::MayReplaceOnSave(const std::string& path) {
+    CFileStatus now;
+    if (!AfxGetFileStatus(path, now)) return TRUE;
+    if (m_fileSeen.m_path != path) return AfxConfirmReplace(path);
+    if (now.IsSameState(m_fileSeen)) return TRUE;
+    return AfxMessageBox(AfxFormatString1(IDS_FILE_CHANGED_ON_DISK, path),
+                         MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
+}
+
 BOOL MTessarayApp::SaveDocument() {
     if (!m_document) return FALSE;
-    const std::string& path = m_document->GetPathName();
+    const std::string path = m_document->GetPathName();
     if (path.empty()) return SaveDocumentAs();
+    if (!MayReplaceOnSave(path)) return FALSE;
     return DoSave(path);
 }
 
