@@ -110,6 +110,28 @@ TEST_F(ProgramRun, TheBuiltProgramPrintsADrawingIntoAPdfAndExitsWithZero) {
     EXPECT_LE(page.Dark(false, column / 2), 5);
 }
 
+// The desktop's logout ends programs with SIGTERM or SIGHUP. Before, the program ended at once
+// (status 143 or 129), past the close box and its question; now the window closes as by its box,
+// which keeps the settings.
+TEST_F(ProgramRun, TheSessionsEndClosesTheWindowAsItsCloseBoxDoes) {
+    const std::string drawing = WriteCross("plan.qfd");
+    std::vector<std::string> env = ProgramEnvironment();
+    env.push_back("TESSARAY_STARTUP_MARKS=1");
+    const std::string err = dir + "/stderr.txt";
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        fs::remove(SettingsFile());
+        const pid_t pid = StartProgram({TESSARAY_PROGRAM, drawing}, env, err);
+        ASSERT_GT(pid, 0);
+        // A guard against a start that never shows the window, no speed goal.
+        for (int i = 0; i < 6000 && ReadFile(err).find("tessaray-mark painted") == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        kill(pid, signal);
+        EXPECT_EQ(WaitProgram(pid, std::chrono::seconds(120)), 0) << ReadFile(err);
+        EXPECT_NE(ReadFile(SettingsFile()).find("WindowPos="), std::string::npos);
+    }
+}
+
 using Unregistering = ShellStart;
 
 TEST_F(Unregistering, AfterAFirstStartAndACloseNothingOfTheProgramIsLeft) {
