@@ -134,6 +134,8 @@ BOOL MTessarayApp::InitInstance() {
     InitDrawingProgram();
     AfxStartupMark("program");
     RegisterShellFileTypes(DrawingFileType());
+    // The framework's unregistering needs no window.
+    if (info.m_nShellCommand == MCommandLineInfo::AppUnregister) return ProcessShellCommand(info);
     // A print from the command line shows nothing: it builds no main window, menus or bars.
     const bool printing = info.m_nShellCommand == MCommandLineInfo::FilePrint ||
                           info.m_nShellCommand == MCommandLineInfo::FilePrintTo;

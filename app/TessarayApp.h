@@ -46,8 +46,8 @@ public:
     BOOL CreatePrintView();
     // The start's shell command on the created window: opens the file (or, without one, asks the
     // paper of a new drawing), then shows the window with its saved placement. Printing opens and
-    // prints the file with nothing shown, and unregistering removes what the program left;
-    // both answer FALSE, which ends the program.
+    // prints the file with nothing shown, and the framework's unregistering removes the profile
+    // and says so; both answer FALSE, which ends the program.
     BOOL ProcessShellCommand(const MCommandLineInfo& info);
 
     // File commands. Each returns whether it did what it was asked.

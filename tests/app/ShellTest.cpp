@@ -21,6 +21,7 @@
 #include "app/WindowPlacement.h"
 #include "platform/ShellFileTypes.h"
 #include "platform/ui/DialogRunner.h"
+#include "resources/ResourceIds.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ShellTestSupport.h"
 #include "tests/interchange/DxfTestSupport.h"
@@ -167,19 +168,22 @@ TEST_F(Unregistering, AfterAFirstStartAndACloseNothingOfTheProgramIsLeft) {
     EXPECT_TRUE(fs::exists(other));
 }
 
-TEST_F(Unregistering, TheFrameworksUnregisterRemovesTheSameAndKeepsTheCompanysOtherFiles) {
+// Another case than "-Unregister" is the framework's: before, it did all that flag does, silently.
+TEST_F(Unregistering, TheFrameworksUnregisterRemovesOnlyTheProfileAndSaysSo) {
     fs::create_directories(config + "/kel-vo");
     std::ofstream(SettingsFile()) << "[General]\nSetting=1\n\n[OPION]\nSNAP=7\n";
     std::ofstream(config + "/kel-vo/Other.ini") << "[General]\nkept=1\n";
     MessageBoxRecorder boxes;
     MTessarayApp& program = Start({"-unregister"});
     EXPECT_FALSE(program.InitInstance());
+    EXPECT_EQ(program.GetMainFrame(), nullptr);
     EXPECT_EQ(program.ExitInstance(), 0);
-    EXPECT_TRUE(boxes.Messages().empty());
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_TRUE(boxes.Saw(IDS_UNREGISTER_DONE));
     EXPECT_FALSE(fs::exists(SettingsFile()));
     EXPECT_TRUE(fs::exists(config + "/kel-vo/Other.ini"));
-    EXPECT_FALSE(fs::exists(data + "/applications/tessaray.desktop"));
-    EXPECT_FALSE(fs::exists(data + "/mime/packages/tessaray.xml"));
+    EXPECT_TRUE(fs::exists(data + "/applications/tessaray.desktop"));
+    EXPECT_TRUE(fs::exists(data + "/mime/packages/tessaray.xml"));
 }
 
 // Keeps the files of a folder from being removed while it lives: by the immutable flag for root,
@@ -216,18 +220,23 @@ private:
     bool m_holds = false;
 };
 
-// Before, the status was 0 whatever stayed behind.
+// Before, the status was 0 whatever stayed behind; the framework's road says so as well.
 TEST_F(Unregistering, WhatCannotBeRemovedEndsTheProgramWithOne) {
-    for (const std::string folder : {"config/kel-vo", "data/applications"}) {
-        SCOPED_TRACE(folder);
+    const std::pair<std::string, std::string> rows[] = {{"config/kel-vo", "-Unregister"},
+                                                        {"data/applications", "-Unregister"},
+                                                        {"config/kel-vo", "-unregister"}};
+    for (const auto& [folder, flag] : rows) {
+        SCOPED_TRACE(folder + " " + flag);
         fs::create_directories(config + "/kel-vo");
         std::ofstream(SettingsFile()) << "[General]\nSetting=1\n";
         ASSERT_TRUE(RegisterShellFileTypes(MTessarayApp::DrawingFileType()));
         const Undeletable kept(dir + "/" + folder);
         if (!kept.Holds()) GTEST_SKIP() << "this file system cannot keep a file from being removed";
-        MTessarayApp& program = Start({"-Unregister"});
+        MessageBoxRecorder boxes;
+        MTessarayApp& program = Start({flag});
         EXPECT_FALSE(program.InitInstance());
         EXPECT_EQ(program.ExitInstance(), 1);
+        EXPECT_EQ(boxes.Saw(IDS_UNREGISTER_FAILED), flag == "-unregister");
     }
 }
 
