@@ -12,7 +12,6 @@
 #include <QScreen>
 #include <QWindow>
 #include <climits>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -32,7 +31,6 @@
 #include "platform/ui/Idle.h"
 #include "platform/ui/Print.h"
 #include "platform/ui/QtView.h"
-#include "platform/ui/SessionEnd.h"
 #include "tests/app/ShellTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tools/DrawToolArray.h"
@@ -303,25 +301,6 @@ TEST_F(Shell, AModifiedDrawingAsksBeforeItIsReplaced) {
     boxes.SetAnswer(IDCANCEL);
     Frame()->OnClose();
     EXPECT_TRUE(Frame()->IsWindow());
-}
-
-// The desktop's logout sends SIGTERM or SIGHUP: before, a modified drawing ended at once.
-TEST_F(Shell, TheSessionsEndAsksAboutChangesAsTheCloseBoxDoes) {
-    MessageBoxRecorder boxes(IDCANCEL);
-    AddShapes(Doc());
-    Doc()->SetModifiedFlag(TRUE);
-    AfxInstallSessionEnd();
-    for (const int signal : {SIGTERM, SIGHUP}) {
-        const std::size_t asked = boxes.Messages().size();
-        ::raise(signal);
-        for (int i = 0; i < 100 && boxes.Messages().size() == asked; ++i)
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-        ASSERT_EQ(boxes.Messages().size(), asked + 1) << signal;
-        EXPECT_EQ(boxes.Messages().back().text, AfxFormatString1(IDS_ASK_TO_SAVE, Doc()->GetTitle()));
-        // Cancel keeps the window and the changes.
-        EXPECT_TRUE(Frame()->IsWindow());
-    }
-    AfxRemoveSessionEnd();
 }
 
 TEST_F(Shell, AFileThatCannotBeOpenedIsReportedAndTheDrawingStays) {

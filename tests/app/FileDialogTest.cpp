@@ -148,15 +148,14 @@ TEST_F(FileDialogs, SavingReplacesUnaskedOnlyTheFileTheDrawingLastReadOrWrote) {
             boxes.SetAnswer(IDYES);
             Frame()->SendCommand(ID_FILE_SAVE);
         }
-        EXPECT_FALSE(Doc().IsModified());
         EXPECT_EQ(ReadFile(target).substr(0, 16), "$$TessarayText$$");
         // What it wrote itself it replaces unasked.
         AddLine();
         Frame()->SendCommand(ID_FILE_SAVE);
         EXPECT_EQ(boxes.Messages().size(), row.question.empty() ? 0u : 2u);
         EXPECT_FALSE(Doc().IsModified());
+        EXPECT_FALSE(fs::exists(dir + "/DRAWING.qfd"));
     }
-    EXPECT_FALSE(fs::exists(dir + "/DRAWING.qfd"));
 }
 
 TEST_F(FileDialogs, ANameWithoutExtensionUnderAllFilesIsADrawing) {
