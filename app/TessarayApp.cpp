@@ -134,6 +134,8 @@ BOOL MTessarayApp::InitInstance() {
     InitDrawingProgram();
     AfxStartupMark("program");
     RegisterShellFileTypes(DrawingFileType());
+    // The framework's unregistering needs no window.
+    if (info.m_nShellCommand == MCommandLineInfo::AppUnregister) return ProcessShellCommand(info);
     // A print from the command line shows nothing: it builds no main window, menus or bars.
     const bool printing = info.m_nShellCommand == MCommandLineInfo::FilePrint ||
                           info.m_nShellCommand == MCommandLineInfo::FilePrintTo;
@@ -193,6 +195,7 @@ void MTessarayApp::UpdateTitle() {
 BOOL MTessarayApp::NewDocument() {
     if (!m_document) return FALSE;
     if (!m_document->OnNewDocument()) return FALSE;
+    m_fileSeen = CFileStatus();
     if (MTessarayView* view = GetView()) view->OnInitialUpdate();
     UpdateTitle();
     return TRUE;
@@ -203,9 +206,12 @@ BOOL MTessarayApp::OpenDocumentFile(const std::string& path) {
     // Everything before this is start-up.
     AfxStartupMark("ready");
     const BOOL opened = m_document->OnOpenDocument(path);
+    // Another drawing, or what a failed import left untitled.
+    if (opened || m_document->GetPathName().empty()) m_fileSeen = CFileStatus();
     if (opened) {
         m_document->SetPathName(path);
         m_document->SetModifiedFlag(FALSE);
+        NoteFileSeen(path);
     }
     // Also after a failure: an import may have changed the drawing before it gave up.
     if (MTessarayView* view = GetView()) view->OnInitialUpdate();
@@ -238,6 +244,7 @@ void MTessarayApp::OpenTemplate() {
     if (m_document->OnOpenDocument(path)) {
         m_document->ClearPathName();
         m_document->SetModifiedFlag(FALSE);
+        m_fileSeen = CFileStatus();
         RememberTemplate(path);
     }
     if (MTessarayView* view = GetView()) view->OnInitialUpdate();
@@ -314,14 +321,33 @@ BOOL MTessarayApp::DoSave(const std::string& path) {
     // it, so the drawing is still asked about before it goes.
     if (!m_document->OnSaveDocument(path)) return FALSE;
     m_document->SetPathName(path);
+    NoteFileSeen(path);
     UpdateTitle();
     return TRUE;
 }
 
+void MTessarayApp::NoteFileSeen(const std::string& path) {
+    CFileStatus seen;
+    CFileStatus named;
+    if (AfxGetFileStatus(path, seen) && AfxGetFileStatus(m_document->GetPathName(), named) &&
+        seen.IsSameFile(named))
+        m_fileSeen = named;
+}
+
+BOOL MTessarayApp::MayReplaceOnSave(const std::string& path) {
+    CFileStatus now;
+    if (!AfxGetFileStatus(path, now)) return TRUE;
+    if (m_fileSeen.m_path != path) return AfxConfirmReplace(path);
+    if (now.IsSameState(m_fileSeen)) return TRUE;
+    return AfxMessageBox(AfxFormatString1(IDS_FILE_CHANGED_ON_DISK, path),
+                         MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
+}
+
 BOOL MTessarayApp::SaveDocument() {
     if (!m_document) return FALSE;
-    const std::string& path = m_document->GetPathName();
+    const std::string path = m_document->GetPathName();
     if (path.empty()) return SaveDocumentAs();
+    if (!MayReplaceOnSave(path)) return FALSE;
     return DoSave(path);
 }
 

@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/RecentFileList.h"
 #include "platform/Document.h"
+#include "platform/FileStatus.h"
 #include "platform/ui/WinApp.h"
 
 class CCmdUI;
@@ -45,8 +46,8 @@ public:
     BOOL CreatePrintView();
     // The start's shell command on the created window: opens the file (or, without one, asks the
     // paper of a new drawing), then shows the window with its saved placement. Printing opens and
-    // prints the file with nothing shown, and unregistering removes what the program left;
-    // both answer FALSE, which ends the program.
+    // prints the file with nothing shown, and the framework's unregistering removes the profile
+    // and says so; both answer FALSE, which ends the program.
     BOOL ProcessShellCommand(const MCommandLineInfo& info);
 
     // File commands. Each returns whether it did what it was asked.
@@ -99,6 +100,13 @@ private:
     void UnregisterFromShell();
     void UpdateTitle();
     BOOL DoSave(const std::string& path);
+    // After the drawing was read from or written to path: when its name is that file, the file's
+    // state is what the next save expects to find there.
+    void NoteFileSeen(const std::string& path);
+    // Before a save to the drawing's own name: a file there that this drawing never read or wrote
+    // (its name derived from an export or another extension) is replaced only after the usual
+    // question, and one that changed since it was read or written only after being asked about.
+    BOOL MayReplaceOnSave(const std::string& path);
     void OnHelp();
     void OnAbout();
     // The print-setup dialog, then the view's page metrics from the (possibly new) printer.
@@ -116,5 +124,8 @@ private:
     // A print from the command line failed (or never ran to its end).
     bool m_printFailed = false;
     std::unique_ptr<MRecentFileList> m_recentFiles;
+    // The drawing's file as this drawing last read or wrote it; forgotten when another drawing
+    // takes its place.
+    CFileStatus m_fileSeen;
     RecentFileHandler m_previousRecentHandler;
 };

@@ -13,6 +13,7 @@
 #include "platform/ShellFileTypes.h"
 #include "platform/Strings.h"
 #include "platform/ui/Print.h"
+#include "resources/ResourceIds.h"
 #include "view/TessarayView.h"
 
 namespace {
@@ -76,9 +77,14 @@ BOOL MTessarayApp::ProcessShellCommand(const MCommandLineInfo& info) {
         case MCommandLineInfo::FilePrintTo:
             PrintFromCommandLine(info);
             return FALSE;
-        case MCommandLineInfo::AppUnregister:
-            UnregisterFromShell();
+        case MCommandLineInfo::AppUnregister: {
+            // The framework's own: the profile only, and it says how that went.
+            const bool removed = Unregister() != FALSE;
+            m_unregisterStatus = removed ? 0 : 1;
+            AfxMessageBox(removed ? IDS_UNREGISTER_DONE : IDS_UNREGISTER_FAILED,
+                          MB_OK | (removed ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
             return FALSE;
+        }
         default:
             break;
     }

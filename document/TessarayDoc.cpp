@@ -127,8 +127,10 @@ BOOL MTessarayDoc::OnNewDocument() {
 }
 
 void MTessarayDoc::SetPathName(const std::string& path, BOOL addToRecentList) {
-    // The extension of the file name (not of a folder) becomes ".qfd"; the path is never cut.
-    const std::string qfd = std::string(PathWithoutExtension(path)) + ".qfd";
+    // The extension of the file name (not of a folder) becomes ".qfd"; the path is never cut. A
+    // ".QFD" keeps its case: on this system that other spelling names another file.
+    const std::string qfd =
+        AsciiUpper(PathExtension(path)) == ".QFD" ? path : std::string(PathWithoutExtension(path)) + ".qfd";
     const bool imported = GetImported() != 0;
     CDocument::SetPathName(qfd, addToRecentList && !imported);
     // An imported drawing is untitled, so it is never saved over its source.

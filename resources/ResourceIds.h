@@ -451,6 +451,11 @@ enum : unsigned int {
     IDS_FILE_READ_ONLY = 62835,
     IDS_FILE_TOO_LARGE = 62836,
     IDS_FILE_FAILED = 62837,
+    // A save would replace a file that changed since the drawing read or wrote it.
+    IDS_FILE_CHANGED_ON_DISK = 62875,
+    // The framework's unregistering of the profile, and its failure.
+    IDS_UNREGISTER_DONE = 62876,
+    IDS_UNREGISTER_FAILED = 62877,
     // ----- Drawing attributes and the tools' context menu -----
     ID_LINE_COLOR_FIRST = 200,
     ID_LINE_COLOR_LAST = 215,

@@ -17,6 +17,7 @@
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/Idle.h"
 #include "platform/ui/MessageBoxUi.h"
+#include "platform/ui/SessionEnd.h"
 #include "platform/ui/detail/WndImpl.h"
 #include "resources/ResourceIds.h"
 
@@ -61,7 +62,11 @@ BOOL CWinApp::OnIdle(LONG lCount) {
 int CWinApp::Run() {
     AfxInstallIdleHook();
     AfxRequestIdle();
+    // The desktop's logout reaches the main window's close; a print from the command line never
+    // runs this loop, so a signal still ends it at once.
+    if (m_pMainWnd) AfxInstallSessionEnd();
     QApplication::exec();
+    AfxRemoveSessionEnd();
     AfxSetProcessEnding();
     return ExitInstance();
 }

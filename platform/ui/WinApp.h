@@ -24,7 +24,8 @@ public:
     // Idle processing; lCount counts the calls since the last input. Returns TRUE for more calls.
     // Default: at 0 the idle update of the frames.
     virtual BOOL OnIdle(LONG lCount);
-    // The message loop; returns ExitInstance().
+    // The message loop, in which the end of the desktop session closes the main window; returns
+    // ExitInstance().
     virtual int Run();
 
     // The profile moves to the user's settings file (kel-vo/Tessaray.ini); until then it is the

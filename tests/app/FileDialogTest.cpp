@@ -8,7 +8,9 @@
 
 #include "app/FilePrompt.h"
 #include "model/shapes/lines/LineShape.h"
+#include "platform/Strings.h"
 #include "platform/ui/DialogRunner.h"
+#include "resources/ResourceIds.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ShellTestSupport.h"
 #include "tests/interchange/DxfTestSupport.h"
@@ -112,6 +114,48 @@ TEST_F(FileDialogs, AnExistingExportIsReplacedOnlyAfterYes) {
     Frame()->SendCommand(ID_FILE_SAVE_AS);
     EXPECT_EQ(shown.size(), 1u);
     EXPECT_NE(ReadFile(dir + "/foo.dxf"), "theirs");
+}
+
+// Ctrl+S replaces unasked only the file the drawing last read or wrote, as it left it. Before, a
+// name derived from an export or another extension replaced an unrelated drawing, another
+// program's save was lost, and "DRAWING.QFD" was saved as another file, "DRAWING.qfd".
+TEST_F(FileDialogs, SavingReplacesUnaskedOnlyTheFileTheDrawingLastReadOrWrote) {
+    const auto exists = [](const std::string& name) { return name + " は既に存在します。\n上書きしますか?"; };
+    const struct {
+        std::string opened, savedAs, target, question;  // another program writes the target when asked
+    } rows[] = {
+        {"mine.qfd", "house.dxf", "house.qfd", exists("house.qfd")},
+        {"mine.qfd", "plan.v2", "plan.qfd", exists("plan.qfd")},
+        {"shared.qfd", "", "shared.qfd", AfxFormatString1(IDS_FILE_CHANGED_ON_DISK, dir + "/shared.qfd")},
+        {"DRAWING.QFD", "", "DRAWING.QFD", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.target);
+        const std::string target = dir + "/" + row.target;
+        ASSERT_TRUE(Doc().OnSaveDocument(dir + "/" + row.opened));
+        ASSERT_TRUE(app.OpenDocumentFile(dir + "/" + row.opened));
+        Answer({{dir + "/" + row.savedAs, 0}});
+        if (!row.savedAs.empty()) Frame()->SendCommand(ID_FILE_SAVE_AS);
+        AddLine();
+        if (!row.question.empty()) std::ofstream(target) << "theirs";
+        MessageBoxRecorder boxes(IDNO);
+        Frame()->SendCommand(ID_FILE_SAVE);
+        if (!row.question.empty()) {
+            ASSERT_EQ(boxes.Messages().size(), 1u);
+            EXPECT_EQ(boxes.Messages()[0].text, row.question);
+            EXPECT_EQ(ReadFile(target), "theirs");
+            EXPECT_TRUE(Doc().IsModified());
+            boxes.SetAnswer(IDYES);
+            Frame()->SendCommand(ID_FILE_SAVE);
+        }
+        EXPECT_EQ(ReadFile(target).substr(0, 16), "$$TessarayText$$");
+        // What it wrote itself it replaces unasked.
+        AddLine();
+        Frame()->SendCommand(ID_FILE_SAVE);
+        EXPECT_EQ(boxes.Messages().size(), row.question.empty() ? 0u : 2u);
+        EXPECT_FALSE(Doc().IsModified());
+        EXPECT_FALSE(fs::exists(dir + "/DRAWING.qfd"));
+    }
 }
 
 TEST_F(FileDialogs, ANameWithoutExtensionUnderAllFilesIsADrawing) {

@@ -21,6 +21,7 @@
 #include "app/WindowPlacement.h"
 #include "platform/ShellFileTypes.h"
 #include "platform/ui/DialogRunner.h"
+#include "resources/ResourceIds.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ShellTestSupport.h"
 #include "tests/interchange/DxfTestSupport.h"
@@ -110,6 +111,28 @@ TEST_F(ProgramRun, TheBuiltProgramPrintsADrawingIntoAPdfAndExitsWithZero) {
     EXPECT_LE(page.Dark(false, column / 2), 5);
 }
 
+// The desktop's logout ends programs with SIGTERM or SIGHUP. Before, the program ended at once
+// (status 143 or 129), past the close box and its question; now the window closes as by its box,
+// which keeps the settings.
+TEST_F(ProgramRun, TheSessionsEndClosesTheWindowAsItsCloseBoxDoes) {
+    const std::string drawing = WriteCross("plan.qfd");
+    std::vector<std::string> env = ProgramEnvironment();
+    env.push_back("TESSARAY_STARTUP_MARKS=1");
+    const std::string err = dir + "/stderr.txt";
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        fs::remove(SettingsFile());
+        const pid_t pid = StartProgram({TESSARAY_PROGRAM, drawing}, env, err);
+        ASSERT_GT(pid, 0);
+        // A guard against a start that never shows the window, no speed goal.
+        for (int i = 0; i < 6000 && ReadFile(err).find("tessaray-mark painted") == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        kill(pid, signal);
+        EXPECT_EQ(WaitProgram(pid, std::chrono::seconds(120)), 0) << ReadFile(err);
+        EXPECT_NE(ReadFile(SettingsFile()).find("WindowPos="), std::string::npos);
+    }
+}
+
 using Unregistering = ShellStart;
 
 TEST_F(Unregistering, AfterAFirstStartAndACloseNothingOfTheProgramIsLeft) {
@@ -145,7 +168,8 @@ TEST_F(Unregistering, AfterAFirstStartAndACloseNothingOfTheProgramIsLeft) {
     EXPECT_TRUE(fs::exists(other));
 }
 
-TEST_F(Unregistering, TheFrameworksUnregisterRemovesTheSameAndKeepsTheCompanysOtherFiles) {
+// Another case than "-Unregister" is the framework's: before, it did all that flag does, silently.
+TEST_F(Unregistering, TheFrameworksUnregisterRemovesOnlyTheProfileAndSaysSo) {
     fs::create_directories(config + "/kel-vo");
     std::ofstream(SettingsFile()) << "[General]\nSetting=1\n\n[OPION]\nSNAP=7\n";
     std::ofstream(config + "/kel-vo/Other.ini") << "[General]\nkept=1\n";
@@ -153,11 +177,12 @@ TEST_F(Unregistering, TheFrameworksUnregisterRemovesTheSameAndKeepsTheCompanysOt
     MTessarayApp& program = Start({"-unregister"});
     EXPECT_FALSE(program.InitInstance());
     EXPECT_EQ(program.ExitInstance(), 0);
-    EXPECT_TRUE(boxes.Messages().empty());
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_TRUE(boxes.Saw(IDS_UNREGISTER_DONE));
     EXPECT_FALSE(fs::exists(SettingsFile()));
     EXPECT_TRUE(fs::exists(config + "/kel-vo/Other.ini"));
-    EXPECT_FALSE(fs::exists(data + "/applications/tessaray.desktop"));
-    EXPECT_FALSE(fs::exists(data + "/mime/packages/tessaray.xml"));
+    EXPECT_TRUE(fs::exists(data + "/applications/tessaray.desktop"));
+    EXPECT_TRUE(fs::exists(data + "/mime/packages/tessaray.xml"));
 }
 
 // Keeps the files of a folder from being removed while it lives: by the immutable flag for root,

@@ -35,11 +35,10 @@ inline std::string ReadFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Runs the program with the environment given, waiting at most `limit` (a guard against a hang, no
-// speed goal); -1 when it had to be killed, else its exit status. Standard error goes to errorFile
-// when one is named.
-inline int RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                      std::chrono::seconds limit, const std::string& errorFile = std::string()) {
+// Starts the program with the environment given; standard error goes to errorFile when one is
+// named. The process id, or -1.
+inline pid_t StartProgram(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                          const std::string& errorFile = std::string()) {
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -55,7 +54,12 @@ inline int RunProgram(const std::vector<std::string>& args, const std::vector<st
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -2;
+    return spawned == 0 ? pid : -1;
+}
+
+// Waits at most `limit` for the started program (a guard against a hang, no speed goal); -1 when
+// it had to be killed or ended by a signal, else its exit status.
+inline int WaitProgram(pid_t pid, std::chrono::seconds limit) {
     const auto start = std::chrono::steady_clock::now();
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0) {
@@ -67,6 +71,13 @@ inline int RunProgram(const std::vector<std::string>& args, const std::vector<st
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs the program to its end: -2 when it did not start, else as WaitProgram.
+inline int RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                      std::chrono::seconds limit, const std::string& errorFile = std::string()) {
+    const pid_t pid = StartProgram(args, env, errorFile);
+    return pid < 0 ? -2 : WaitProgram(pid, limit);
 }
 
 // The application's printer and black-and-white flag, put back when the scope ends.
