@@ -13,6 +13,7 @@
 #include "interchange/DxfBlockCopy.h"
 #include "interchange/DxfReader.h"
 #include "interchange/DxfReaderKeywords.h"
+#include "model/geometry/Geometry.h"
 #include "model/shapes/ShapeFactory.h"
 #include "model/shapes/containers/GroupShape.h"
 #include "model/shapes/lines/PolygonShape.h"
@@ -28,12 +29,6 @@ enum : int { kBlockHeader = 1, kBlockOutside = 2, kBlockValues = 3, kBlockEntiti
 // end).
 constexpr int kMaxBlockNesting = kMaxGroupNesting;
 enum : int { kResolving = 1, kResolved = 2 };
-
-// Left and right alignment change places; centred stays.
-int MirroredAlignment(int alignment) {
-    const int horizontal = alignment & 3;
-    return (alignment & ~3) | (horizontal == 0 ? 2 : horizontal == 2 ? 0 : horizontal);
-}
 
 }  // namespace
 
@@ -286,7 +281,13 @@ std::unique_ptr<MGroupShape> MDXFReader::PlaceCopy(const MGroupShape& block, con
     std::unique_ptr<MGroupShape> copy(static_cast<MGroupShape*>(block.Duplicate()));
     if (placement.insert) {
         copy->Move(point - copy->GetCenter());
-        if (placement.sx != 1.0 || placement.sy != 1.0) copy->ScaleXY(point, placement.sx, placement.sy);
+        if (placement.sx != 1.0 || placement.sy != 1.0) {
+            copy->ScaleXY(point, placement.sx, placement.sy);
+            const bool scaled =
+                std::fabs(placement.sx) >= kZeroTolerance && std::fabs(placement.sy) >= kZeroTolerance;
+            if (scaled && (placement.sx < 0 || placement.sy < 0))
+                TurnOverTexts(*copy, placement.sx < 0, placement.sy < 0);
+        }
         if (placement.angle != 0.0) TurnPlacedCopy(*copy, point.x, point.y, placement.angle);
     }
     return copy;
@@ -321,14 +322,9 @@ void MDXFReader::MirrorAboutYAxis(MCadShape* shape) {
         return;
     }
     if (auto* text = dynamic_cast<MTextShapeBase*>(shape)) {
-        // The text keeps reading from left to right: it turns the other way and stands on the
-        // other side of its point.
         const MFloatPoint p = text->GetPoint();
         text->SetPoint(MFloatPoint(-p.x, p.y));
-        text->SetAngle(-text->GetAngle());
-        text->SetAlignment(MirroredAlignment(text->GetAlignment()));
-        if (auto* multi = dynamic_cast<MMultiTextShape*>(shape))
-            multi->SetLayoutFlags(MirroredAlignment(multi->GetLayoutFlags()));
+        TurnOver(*text, true, false);
         return;
     }
     shape->MirrorX(0.0, 0.0);
