@@ -622,8 +622,10 @@ void MDXFReader::ForgetLayerTables() {
 }
 
 COLORREF MDXFReader::EntityColor() const {
-    if (m_sectionState == kSectionBlocks && m_store.layer == "0") return kByBlockColor;
     int number = m_store.color;
+    // Inside a block, layer 0 is the placement's: a colour by layer there is the placement's, and
+    // an explicit colour stays.
+    if (number == 256 && m_sectionState == kSectionBlocks && m_store.layer == "0") return kByBlockColor;
     if (number == 256) {
         number = TablesOfLayer(m_store.layer).color;
         if (number == 256) return 0;
