@@ -108,7 +108,7 @@ MDXFReader::~MDXFReader() = default;
 
 int MDXFReader::Prepare(const std::string& path) {
     m_prepared = true;
-    Form form = Form::kOther;
+    Form form;
     try {
         struct stat st {};
         if (::stat(path.c_str(), &st) == 0 && static_cast<std::uint64_t>(st.st_size) > kMaxDxfFile)
@@ -120,7 +120,9 @@ int MDXFReader::Prepare(const std::string& path) {
         form = FormOf(head);
         m_file->Seek(0, CFile::begin);
     } catch (const CFileException&) {
-        form = Form::kOther;
+        m_file.reset();
+        AfxMessageBox(IDS_CANNOT_OPEN_FILE, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
     }
     if (form != Form::kAscii) {
         m_file.reset();
@@ -206,7 +208,7 @@ void MDXFReader::Refuse(Form form) {
     else if (form == Form::kCrOnly)
         AfxMessageBox(kCrOnlyText, MB_OK | MB_ICONEXCLAMATION);
     else
-        AfxMessageBox(IDS_CANNOT_OPEN_FILE, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(IDS_DXF_NOT_DXF, MB_OK | MB_ICONEXCLAMATION);
 }
 
 int MDXFReader::ReadBytes(std::string_view bytes) {

@@ -72,17 +72,18 @@ public:
     MDXFReader(const MDXFReader&) = delete;
     MDXFReader& operator=(const MDXFReader&) = delete;
 
-    // Before the document is emptied: opens the file (kept open for Read) and recognises it as DXF (anything
-    // else gets 62700), then asks the paper dialog and the scale question (when the window side is
-    // installed). 0 when the file is refused or the user cancels.
+    // Before the document is emptied: opens the file (kept open for Read; 62700 when it cannot be)
+    // and recognises it as DXF (anything else is refused with a message that says what it is not),
+    // then asks the paper dialog and the scale question (when the window side is installed). 0 when
+    // the file is refused or the user cancels.
     int Prepare(const std::string& path) override;
     // The import entry: Prepare unless it ran, the chosen paper applied, then the reading. Nonzero
     // when a drawing was read.
     int Read(const std::string& path) override;
     // The reading loop on a whole file's bytes, without the paper dialog. Nonzero when a drawing
-    // was read; 0 after Cancel and for bytes that are no ASCII DXF (message 62700, or one that says
-    // what DXF the program does not read). Kinds that were not imported, and a file cut short, are
-    // told in one message afterwards.
+    // was read; 0 after Cancel and for bytes that are no ASCII DXF (a message that says they are
+    // no DXF, or what DXF the program does not read). Kinds that were not imported, and a file cut
+    // short, are told in one message afterwards.
     int ReadBytes(std::string_view bytes);
     // Whether the bytes look like an ASCII DXF file: pairs of an integer group code and a value,
     // the first structure pair being a SECTION or EOF.

@@ -6,6 +6,7 @@
 #include "document/Interchange.h"
 #include "interchange/InterchangeFactory.h"
 #include "model/shapes/lines/LineShape.h"
+#include "resources/ResourceIds.h"
 
 using namespace dxftest;
 
@@ -142,7 +143,7 @@ TEST_F(DxfLosses, BytesThatAreNoDxfAreRefused) {
     EXPECT_TRUE(MDXFReader::LooksLikeDxf(Dxf("999|made by hand|  0|SECTION|2|HEADER")));
     EXPECT_TRUE(MDXFReader::LooksLikeDxf("\xEF\xBB\xBF" + Dxf("0|EOF")));
     EXPECT_EQ(Read("\x89PNG\r\n\x1A\nIHDR"), 0);
-    EXPECT_TRUE(messages.Saw(kIdsCannotOpen));
+    EXPECT_TRUE(messages.Saw(IDS_DXF_NOT_DXF));
 }
 
 // The document's import road with the program's readers and a scripted window side.
@@ -169,12 +170,12 @@ protected:
 };
 
 TEST_F(DxfRefusal, AForeignFileIsRefusedBeforeAnyQuestionAndTheDrawingStays) {
-    // A DXF the program does not read is named as such.
+    // A DXF the program does not read is named as such, and so is a file that is no DXF.
     const struct {
         std::string bytes;
-        const char* told;  // nullptr: message 62700
+        const char* told;
     } cases[] = {
-        {std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), nullptr},
+        {std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), "DXFファイルではない"},
         {std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + std::string(64, '\0'), "バイナリ形式"},
         {"0\rSECTION\r2\rENTITIES\r0\rENDSEC\r0\rEOF\r", "CR だけ"},
     };
@@ -182,10 +183,7 @@ TEST_F(DxfRefusal, AForeignFileIsRefusedBeforeAnyQuestionAndTheDrawingStays) {
         MessageBoxRecorder told;
         EXPECT_FALSE(doc.OnOpenDocument(Write("picture.dxf", c.bytes)));
         ASSERT_EQ(told.Messages().size(), 1u);
-        if (c.told)
-            EXPECT_NE(told.Messages()[0].text.find(c.told), std::string::npos) << told.Messages()[0].text;
-        else
-            EXPECT_TRUE(told.Saw(kIdsCannotOpen));
+        EXPECT_NE(told.Messages()[0].text.find(c.told), std::string::npos) << told.Messages()[0].text;
         EXPECT_EQ(ui.paperDialogs, 0);
         EXPECT_EQ(ShapeCount(), 1) << "the open drawing is kept";
     }
