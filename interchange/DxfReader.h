@@ -160,6 +160,7 @@ private:
         bool has41 = false;
         bool hasPoint1 = false;  // 11/21 (cleared with the points)
         bool hasPoint3 = false;  // 13/23
+        bool unusable = false;   // a real value that is no finite number
     };
     struct Vertex {
         MFloatPoint point;
@@ -203,6 +204,9 @@ private:
     void FinishLayers(bool cancelled);
     void ResetGroupStore(bool clearKind);
     void StoreGroup(int code, std::string_view value);
+    // A real value of the entity being read; one that is no finite number marks the entity as
+    // unusable, and text that is no number is counted.
+    double Real(std::string_view value);
     void HandleSection(int code, std::string_view value);
     void HandleHeader(int code, std::string_view value);
     void HandleTables(int code, std::string_view value);
@@ -328,6 +332,8 @@ private:
     int m_arcsCut = 0;             // arcs given fewer points than their turn asks
     int m_unreadLines = 0;         // lines passed over where a group code belonged
     int m_unendedBlocks = 0;       // blocks without their ENDBLK
+    int m_unendedPolylines = 0;    // POLYLINEs without their SEQEND
+    int m_unreadableNumbers = 0;   // real values of entities that are no numbers
     bool m_limitsRefused = false;  // $LIMMIN and $LIMMAX out of range
     MDXFReadProgress* m_externalProgress = nullptr;
     bool m_measureTexts = false;

@@ -105,7 +105,16 @@ void MDXFReader::HandleBlocks(int code, std::string_view value) {
 
 std::unique_ptr<MCadShape> MDXFReader::PlaceBlock(bool insert) {
     const GroupStore& s = m_store;
-    if (s.name.empty()) return nullptr;
+    if (s.name.empty()) {
+        // No block to place: the entity is lost.
+        CountSkipped(insert ? "INSERT" : "DIMENSION");
+        return nullptr;
+    }
+    // An INSERT's numbers place the copy (a DIMENSION's block is drawn as it stands).
+    if (insert && s.unusable) {
+        CountSkipped("INSERT");
+        return nullptr;
+    }
     // A DIMENSION's block is drawn where it stands; an INSERT lies in its own plane.
     const Plane plane = insert ? EntityPlane() : Plane::kDrawing;
     if (plane == Plane::kTilted) {
@@ -204,8 +213,13 @@ void MDXFReader::ReplacePlaceholders(MShapeArray& shapes, MGroupShape* owner, in
 }
 
 std::unique_ptr<MCadShape> MDXFReader::Place(const Placement& placement, int depth) {
+    const char* kind = placement.insert ? "INSERT" : "DIMENSION";
     MGroupShape* block = m_blocks.Find(placement.name);
-    if (!block) return nullptr;
+    if (!block) {
+        // A block never defined: what the placement stood for is lost.
+        AddKind(placement.owner ? m_blockSkipped[placement.owner] : m_skipped, kind, 1);
+        return nullptr;
+    }
     ResolveBlock(block, depth + 1);
     // A block still being resolved places itself (directly or through others): nothing.
     if (m_resolution[block] != kResolved) return nullptr;
@@ -217,10 +231,13 @@ std::unique_ptr<MCadShape> MDXFReader::Place(const Placement& placement, int dep
         return nullptr;
     }
     if (block->GetShapeCount() == 0) {
-        // Nothing to copy, but what its copies would have held is lost as many times.
+        // Nothing to copy, but what its copies would have held is lost as many times. A dimension
+        // is lost with its empty block; an INSERT may place a block of attribute templates only.
         AddBlockLosses(
             placement.owner, *block,
             static_cast<std::uint64_t>(placement.columns) * static_cast<std::uint64_t>(placement.rows));
+        if (!placement.insert)
+            AddKind(placement.owner ? m_blockSkipped[placement.owner] : m_skipped, kind, 1);
         return nullptr;
     }
     std::unique_ptr<MGroupShape> placed;

@@ -51,6 +51,10 @@ TEST_F(DxfLosses, KindsAreCountedAsTheDrawingWouldHaveHeldThem) {
         {block("T", "0|INSERT|2|A|230|0|210|1|") + block("A", line),
          insert("T") + insert("T"),
          {"INSERT (3D) 2"}},
+        // Dimensions without a block, or whose block holds nothing; blocks never defined.
+        {block("*D1", "") + block("A", insert("NONE") + line),
+         "0|DIMENSION|8|0|0|DIMENSION|2|*D1|0|DIMENSION|2|*D9|" + insert("NONE") + insert("A") + insert("A"),
+         {"DIMENSION 3", "INSERT 3"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entities);
@@ -90,6 +94,9 @@ TEST_F(DxfLosses, ABrokenStructureLosesNoRecordUntoldAndListsOnlyEntities) {
         {"0|SECTION|2|BLOCKS|0|BLOCK|2|B|10|0|20|0|" + line + entities + insert + line,
          {{"GROUP", 1}, {"LINE", 2}},
          "ENDBLK のないブロック (1個)"},
+        {entities + "0|POLYLINE|8|0|0|VERTEX|10|0|20|0|0|VERTEX|10|1|20|2|" + line,
+         {{"POLYGON", 1}, {"LINE", 1}},
+         "SEQEND のないポリライン (1個)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pairs);
