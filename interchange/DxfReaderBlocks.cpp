@@ -29,6 +29,8 @@ enum : int { kBlockHeader = 1, kBlockOutside = 2, kBlockValues = 3, kBlockEntiti
 // end).
 constexpr int kMaxBlockNesting = kMaxGroupNesting;
 enum : int { kResolving = 1, kResolved = 2 };
+// What a group weighs besides its members.
+constexpr std::size_t kGroupWeight = 8;
 
 }  // namespace
 
@@ -288,7 +290,9 @@ std::unique_ptr<MGroupShape> MDXFReader::PlaceCopy(const MGroupShape& block, con
             return nullptr;
         }
     }
-    const std::size_t weight = m_blocks.GetWeight(&block);
+    // The copy's own group weighs as much as a shape: copies of a block of one line take twice
+    // what the line takes.
+    const std::size_t weight = m_blocks.GetWeight(&block) + kGroupWeight;
     if (weight > m_expansionBudget || m_expanded > m_expansionBudget - weight) {
         m_expansionLimited = true;
         return nullptr;
@@ -366,7 +370,7 @@ void MDXFReader::ResolveByBlock(MCadShape* shape, COLORREF color, int lineStyle,
 
 std::size_t MDXFReader::WeightOf(const MCadShape* shape) {
     if (const auto* group = dynamic_cast<const MGroupShape*>(shape)) {
-        std::size_t weight = 8;
+        std::size_t weight = kGroupWeight;
         for (int i = 0; i < group->GetShapeCount(); ++i)
             weight += WeightOf(group->GetShapeAt(i));
         return weight;

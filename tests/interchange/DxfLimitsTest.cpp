@@ -138,10 +138,11 @@ TEST_F(DxfLimits, PlacementsPastTheExpansionLimitAreTold) {
             inserts += Insert("B" + std::to_string(level - 1), k);
         bomb += Block("B" + std::to_string(level), inserts);
     }
-    // An array's cells are placements each: room for six of a million.
-    const std::string drawings[] = {
-        Drawing(bomb, Insert("B6")),
-        Drawing(Block("ONE", kLine), "0|INSERT|2|ONE|70|1000|71|1000|44|1|45|1|")};
+    // An array's cells are placements each: room for six of a million; and each copy's group
+    // weighs as its line does, so four copies of a line pass the limit.
+    const std::string drawings[] = {Drawing(bomb, Insert("B6")),
+                                    Drawing(Block("ONE", kLine), "0|INSERT|2|ONE|70|1000|71|1000|44|1|45|1|"),
+                                    Drawing(Block("ONE", kLine), "0|INSERT|2|ONE|70|4|44|1|")};
     for (const std::string& drawing : drawings) {
         MessageBoxRecorder told;
         MTessarayDoc file;
