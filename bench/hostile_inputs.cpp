@@ -1,9 +1,11 @@
 // Hostile inputs of up to 20 MB, each opened and printed by the real program ("tessaray -pt file
 // out.pdf") in a fresh process: a polyline of bulges (100,000 vertices, and as many as 20 MB hold),
 // bitmaps of 256 MiB deflated to 360 KB each (one, four, as many as 20 MB hold), an XDF line of
-// 8 million numbers, an XDF text of 20 MB, a million nested groups and 10,000 damaged bitmaps.
-// Goal: each one printed in under 20 s and 500 MB, or refused (exit status 1 and a message on
-// stderr) within the same bounds.
+// 8 million numbers, an XDF text of 20 MB, a million nested groups, 10,000 damaged bitmaps, and DXF
+// block placements that ask for far more copies than are made (a MINSERT of a million by a million
+// in 194 bytes, 16 MB of INSERTs). Goal: each one printed in under 20 s and 500 MB (the MINSERT,
+// a file under 64 KB, in 300 MB), or refused (exit status 1 and a message on stderr) within the
+// same bounds.
 // Reports wall_s (the benchmark's time), cpu_s, peak_MB, exit_status (-N: ended by signal N), file_MB
 // and load1; the label tells whether the goal holds, and the same lines close the run on stderr. A
 // run is killed after 60 s, or above 2 GB resident so that the shared machine keeps its memory:
@@ -184,9 +186,30 @@ std::string DamagedBitmaps10k() {
     return Native(10'000, body);
 }
 
+// A MINSERT of a million by a million copies of a one-line block: 194 bytes.
+std::string Minsert() {
+    return "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB\n70\n0\n10\n0\n20\n0\n0\nLINE\n8\n0\n10\n0\n"
+           "20\n0\n11\n1\n21\n1\n0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nB\n"
+           "10\n0\n20\n0\n70\n1000000\n71\n1000000\n44\n2\n45\n2\n0\nENDSEC\n0\nEOF\n";
+}
+
+// 16 MB of INSERTs of a block of lines, blockLines lines each.
+std::string Inserts16MB(int blockLines) {
+    std::string out = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n10\n0\n20\n0\n";
+    for (int i = 0; i < blockLines; ++i)
+        out += "0\nLINE\n8\n0\n10\n" + std::to_string(i) + "\n20\n0\n11\n" + std::to_string(i) + "\n21\n1\n";
+    out += "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+    const std::string tail = "0\nENDSEC\n0\nEOF\n";
+    for (int i = 0; out.size() + tail.size() + 64 < 16'000'000; ++i)
+        out +=
+            "0\nINSERT\n2\nB\n10\n" + std::to_string(i % 1000) + "\n20\n" + std::to_string(i / 1000) + "\n";
+    return out + tail;
+}
+
 struct Input {
     const char* name;
     std::string (*make)();
+    double goalMB = kGoalMB;
 };
 
 const Input kInputs[] = {
@@ -199,6 +222,10 @@ const Input kInputs[] = {
     {"text20MB.xdf", Text20MB},
     {"groups1M.qfd", Groups1M},
     {"damaged10k.qfd", DamagedBitmaps10k},
+    // Block copies: a small file within 300 MB, any within 500 MB.
+    {"minsert1e6.dxf", Minsert, 300},
+    {"inserts16MB.dxf", [] { return Inserts16MB(1); }},
+    {"inserts16MBx20.dxf", [] { return Inserts16MB(20); }},
 };
 
 // The input's path in dir; empty when it would pass 20 MB.
@@ -249,14 +276,14 @@ std::string Cut(std::string text, std::size_t most) {
     return text.substr(0, most) + "...";
 }
 
-std::string Verdict(const bench::ProgramRun& run, bool printed) {
+std::string Verdict(const bench::ProgramRun& run, bool printed, double goalMB) {
     char figures[64];
     std::snprintf(figures, sizeof figures, "%.2f s, %.0f MB", run.process, run.peakMB);
     const std::string at = std::string(" (") + figures + ")";
     if (run.overTime) return "misses: killed at the time limit" + at;
     if (run.overMemory) return "misses: killed at the memory limit" + at;
     if (run.signal != 0) return std::string("misses: ") + strsignal(run.signal) + at;
-    const bool within = run.process < kGoalSeconds && run.peakMB < kGoalMB;
+    const bool within = run.process < kGoalSeconds && run.peakMB < goalMB;
     const std::string holds = within ? "holds: " : "misses: ";
     if (run.status == 0 && printed) return holds + "printed" + at;
     if (run.status == 1 && !run.lastMessage.empty())
@@ -278,7 +305,7 @@ void PrintHostile(benchmark::State& state, const Input& input) {
         run = bench::RunProgram({bench::Program(), "-pt", path, pdf}, place.env, {}, kLimits);
         state.SetIterationTime(run.process);
     }
-    const std::string verdict = Verdict(run, fs::exists(pdf));
+    const std::string verdict = Verdict(run, fs::exists(pdf), input.goalMB);
     state.SetLabel(verdict);
     Verdicts().push_back(std::string(input.name) + ": " + verdict);
     state.counters["wall_s"] = run.process;
@@ -311,7 +338,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     std::cerr << "\nGoal: printed or refused in under " << kGoalSeconds << " s and " << kGoalMB
-              << " MB; load " << bench::Load1() << "\n";
+              << " MB (the MINSERT in 300 MB); load " << bench::Load1() << "\n";
     for (const std::string& line : Verdicts())
         std::cerr << line << "\n";
     benchmark::Shutdown();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "model/geometry/Geometry.h"
 #include "model/shapes/containers/GroupShape.h"
 #include "model/shapes/curves/ArcShape.h"
 #include "model/shapes/curves/CircleShape.h"
@@ -42,7 +43,45 @@ void TurnMembers(MGroupShape& group, double cx, double cy, double angle) {
     if (group.HasBasePoint()) group.SetBasePoint(group.GetBasePoint().GetRotatedAbout({cx, cy}, angle));
 }
 
+// Left and right alignment change places; centred stays.
+int MirroredAlignment(int alignment) {
+    const int horizontal = alignment & 3;
+    return (alignment & ~3) | (horizontal == 0 ? 2 : horizontal == 2 ? 0 : horizontal);
+}
+
+// Top and bottom change places; the middle stays.
+int FlippedAlignment(int alignment) {
+    const int vertical = alignment & (kAlignMiddle | kAlignBottom);
+    if (vertical == kAlignMiddle) return alignment;
+    return (alignment & ~vertical) | (vertical == 0 ? kAlignBottom : 0);
+}
+
 }  // namespace
+
+void TurnOver(MTextShapeBase& text, bool acrossVertical, bool acrossHorizontal) {
+    if (acrossVertical && acrossHorizontal) {
+        text.SetAngle(NormalizeAngle(text.GetAngle() + kPi));
+        return;
+    }
+    const auto turn = acrossVertical ? MirroredAlignment : FlippedAlignment;
+    text.SetAngle(-text.GetAngle());
+    text.SetAlignment(turn(text.GetAlignment()));
+    if (auto* multi = dynamic_cast<MMultiTextShape*>(&text))
+        multi->SetLayoutFlags(turn(multi->GetLayoutFlags()));
+}
+
+void TurnOverTexts(MCadShape& shape, bool acrossVertical, bool acrossHorizontal) {
+    if (auto* group = dynamic_cast<MGroupShape*>(&shape)) {
+        for (int i = 0; i < group->GetShapeCount(); ++i)
+            if (MCadShape* member = group->GetShapeAt(i))
+                TurnOverTexts(*member, acrossVertical, acrossHorizontal);
+    } else if (auto* text = dynamic_cast<MTextShapeBase*>(&shape)) {
+        if (dynamic_cast<MMultiTextShape*>(text))
+            text->SetBoxSize(text->GetBoxWidth() * (acrossVertical ? -1 : 1),
+                             text->GetBoxHeight() * (acrossHorizontal ? -1 : 1));
+        TurnOver(*text, acrossVertical, acrossHorizontal);
+    }
+}
 
 bool TurnsInPlace(const MCadShape* shape) {
     if (!shape) return true;

@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -90,9 +93,28 @@ std::string_view DxfKeyword(std::string_view value) {
     return value;
 }
 
-double DxfReal(std::string_view value) {
-    const double v = AtoF(value);
-    return std::isfinite(v) ? v : 0.0;
+bool ReadDxfReal(std::string_view value, double& out) {
+    value = DxfKeyword(value);
+    if (!value.empty() && value.front() == '+') value.remove_prefix(1);
+    const char* end = value.data() + value.size();
+    const auto r = std::from_chars(value.data(), end, out);
+    if (value.empty() || r.ptr != end || (r.ec != std::errc() && r.ec != std::errc::result_out_of_range)) {
+        out = std::numeric_limits<double>::quiet_NaN();
+        return false;
+    }
+    // Past the range of doubles: infinite (tiny values become 0, which is near enough).
+    if (r.ec == std::errc::result_out_of_range) out = std::strtod(std::string(value).c_str(), nullptr);
+    return true;
+}
+
+double MDXFReader::Real(std::string_view value) {
+    double v;
+    const bool readable = ReadDxfReal(value, v);
+    if (!std::isfinite(v)) {
+        m_store.unusable = true;
+        if (!readable && (m_sectionState == kEntities || m_sectionState == kBlocks)) ++m_unreadableNumbers;
+    }
+    return v;
 }
 
 MDXFReader::MDXFReader(MTessarayDoc& doc) : m_doc(doc) {
@@ -108,7 +130,7 @@ MDXFReader::~MDXFReader() = default;
 
 int MDXFReader::Prepare(const std::string& path) {
     m_prepared = true;
-    Form form = Form::kOther;
+    Form form;
     try {
         struct stat st {};
         if (::stat(path.c_str(), &st) == 0 && static_cast<std::uint64_t>(st.st_size) > kMaxDxfFile)
@@ -120,7 +142,9 @@ int MDXFReader::Prepare(const std::string& path) {
         form = FormOf(head);
         m_file->Seek(0, CFile::begin);
     } catch (const CFileException&) {
-        form = Form::kOther;
+        m_file.reset();
+        AfxMessageBox(IDS_CANNOT_OPEN_FILE, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
     }
     if (form != Form::kAscii) {
         m_file.reset();
@@ -206,7 +230,7 @@ void MDXFReader::Refuse(Form form) {
     else if (form == Form::kCrOnly)
         AfxMessageBox(kCrOnlyText, MB_OK | MB_ICONEXCLAMATION);
     else
-        AfxMessageBox(IDS_CANNOT_OPEN_FILE, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(IDS_DXF_NOT_DXF, MB_OK | MB_ICONEXCLAMATION);
 }
 
 int MDXFReader::ReadBytes(std::string_view bytes) {
@@ -300,8 +324,8 @@ int MDXFReader::ReadLoop(MDXFPairSource& source) {
     m_longLine = source.HitLongLine();
     // Limits that far out would move the drawing out of the range of numbers when it is fitted.
     const MFloatRect& l = m_limits;
-    if (!(std::max({std::fabs(l.left), std::fabs(l.right), std::fabs(l.top), std::fabs(l.bottom)}) <=
-          kMaxReach)) {
+    const auto inReach = [](double v) { return std::fabs(v) <= kMaxReach; };
+    if (!(inReach(l.left) && inReach(l.right) && inReach(l.top) && inReach(l.bottom))) {
         m_limitsRefused = true;
         m_extentsValid = 0;
     }
@@ -319,6 +343,10 @@ void MDXFReader::ReportLosses() {
     if (m_cutShort) losses.Note(m_longLine ? kLongLineText : kCutShortText);
     if (m_unreadLines > 0)
         losses.Note("読めない行 (" + std::to_string(m_unreadLines) + "行) は読み飛ばしました。");
+    if (m_unreadableNumbers > 0)
+        losses.Note(AfxFormatString1(IDS_DXF_UNREADABLE_NUMBERS, std::to_string(m_unreadableNumbers)));
+    if (m_unendedPolylines > 0)
+        losses.Note(AfxFormatString1(IDS_DXF_UNENDED_POLYLINES, std::to_string(m_unendedPolylines)));
     if (m_unendedBlocks > 0)
         losses.Note("ENDBLK のないブロック (" + std::to_string(m_unendedBlocks) +
                     "個) は、次のブロックかセクションまでを読み込みました。");
@@ -368,6 +396,7 @@ void MDXFReader::ResetGroupStore(bool clearKind) {
     s.d41 = s.d42 = 1.0;
     s.d44 = s.d45 = 0.0;
     s.has41 = false;
+    s.unusable = false;
 }
 
 void MDXFReader::StoreGroup(int code, std::string_view value) {
@@ -400,11 +429,11 @@ void MDXFReader::StoreGroup(int code, std::string_view value) {
             s.variable.assign(DxfKeyword(value));
             break;
         case 10:
-            s.points[0].x = DxfReal(value);
+            s.points[0].x = Real(value);
             m_list10.push_back(s.points[0].x);
             break;
         case 20:
-            s.points[0].y = DxfReal(value);
+            s.points[0].y = Real(value);
             m_list20.push_back(s.points[0].y);
             break;
         case 11:
@@ -412,7 +441,7 @@ void MDXFReader::StoreGroup(int code, std::string_view value) {
         case 13:
         case 14:
         case 15:
-            s.points[code - 10].x = DxfReal(value);
+            s.points[code - 10].x = Real(value);
             if (code == 11) s.hasPoint1 = true;
             if (code == 13) s.hasPoint3 = true;
             break;
@@ -421,19 +450,19 @@ void MDXFReader::StoreGroup(int code, std::string_view value) {
         case 23:
         case 24:
         case 25:
-            s.points[code - 20].y = DxfReal(value);
+            s.points[code - 20].y = Real(value);
             if (code == 21) s.hasPoint1 = true;
             if (code == 23) s.hasPoint3 = true;
             break;
         case 40:
-            s.d40 = DxfReal(value);
+            s.d40 = Real(value);
             break;
         case 41:
-            s.d41 = DxfReal(value);
+            s.d41 = Real(value);
             s.has41 = true;
             break;
         case 42:
-            s.d42 = DxfReal(value);
+            s.d42 = Real(value);
             s.bulge = s.d42;
             // An LWPOLYLINE gives each vertex's bulge after its point.
             if (m_entityKind == kDxfLwPolyline && !m_list10.empty()) {
@@ -442,27 +471,27 @@ void MDXFReader::StoreGroup(int code, std::string_view value) {
             }
             break;
         case 44:
-            s.d44 = DxfReal(value);
+            s.d44 = Real(value);
             break;
         case 45:
-            s.d45 = DxfReal(value);
+            s.d45 = Real(value);
             break;
         case 30:
         case 38:
-            s.elevation = DxfReal(value);
+            s.elevation = Real(value);
             break;
         case 210:
         case 220:
         case 230:
-            s.extrusion[(code - 210) / 10] = DxfReal(value);
+            s.extrusion[(code - 210) / 10] = Real(value);
             break;
         // Whole turns are dropped: far from zero a turn is below the resolution of a double, and
         // an arc could never find its end angle past its start.
         case 50:
-            s.a50 = std::fmod(DxfReal(value), 360.0) * kPi / 180.0;
+            s.a50 = std::fmod(Real(value), 360.0) * kPi / 180.0;
             break;
         case 51:
-            s.a51 = std::fmod(DxfReal(value), 360.0) * kPi / 180.0;
+            s.a51 = std::fmod(Real(value), 360.0) * kPi / 180.0;
             break;
         case 62:
             s.color = AtoI(value);

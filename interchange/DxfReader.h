@@ -51,12 +51,12 @@ public:
     static constexpr int kByBlockStyleMark = 0x7F;
     // How many pairs pass between two updates of the progress dialog.
     static constexpr int kProgressInterval = 1024;
-    // The default limit of what block placements may add (see SetExpansionLimit): their copies
-    // then take no more than some 400 MB, and print in seconds.
-    static constexpr std::size_t kDefaultExpansionLimit = 12u << 20;
+    // The default limit of what block placements may add (see SetExpansionLimit): a copy weighs
+    // as WeightOf weighs it, its own group too, and takes no more than some 25 bytes for each of
+    // its weight, so that the copies take no more than some 250 MB, and print in seconds.
+    static constexpr std::size_t kDefaultExpansionLimit = 10u << 20;
     // The copies may also add no more than this much for each pair the file holds, once that
-    // passes kMinExpansion: what they take stays in proportion to the file (a weight of 8 takes
-    // some 200 bytes).
+    // passes kMinExpansion (some 200 MB): what they take stays in proportion to the file.
     static constexpr std::size_t kExpansionPerPair = 16;
     static constexpr std::size_t kMinExpansion = 8u << 20;
     // The default limit of the points bulged polyline segments add (see SetArcPointLimit).
@@ -72,17 +72,18 @@ public:
     MDXFReader(const MDXFReader&) = delete;
     MDXFReader& operator=(const MDXFReader&) = delete;
 
-    // Before the document is emptied: opens the file (kept open for Read) and recognises it as DXF (anything
-    // else gets 62700), then asks the paper dialog and the scale question (when the window side is
-    // installed). 0 when the file is refused or the user cancels.
+    // Before the document is emptied: opens the file (kept open for Read; 62700 when it cannot be)
+    // and recognises it as DXF (anything else is refused with a message that says what it is not),
+    // then asks the paper dialog and the scale question (when the window side is installed). 0 when
+    // the file is refused or the user cancels.
     int Prepare(const std::string& path) override;
     // The import entry: Prepare unless it ran, the chosen paper applied, then the reading. Nonzero
     // when a drawing was read.
     int Read(const std::string& path) override;
     // The reading loop on a whole file's bytes, without the paper dialog. Nonzero when a drawing
-    // was read; 0 after Cancel and for bytes that are no ASCII DXF (message 62700, or one that says
-    // what DXF the program does not read). Kinds that were not imported, and a file cut short, are
-    // told in one message afterwards.
+    // was read; 0 after Cancel and for bytes that are no ASCII DXF (a message that says they are
+    // no DXF, or what DXF the program does not read). Kinds that were not imported, and a file cut
+    // short, are told in one message afterwards.
     int ReadBytes(std::string_view bytes);
     // Whether the bytes look like an ASCII DXF file: pairs of an integer group code and a value,
     // the first structure pair being a SECTION or EOF.
@@ -98,8 +99,8 @@ public:
 
     // Block placements copy whole blocks, so a small file can ask for an enormous drawing (blocks
     // placing blocks placing blocks). The copies stop once they would add more than this much: a
-    // shape weighs 8 plus its vertex count, a text 16 a line (see also kExpansionPerPair). What
-    // was read stays.
+    // shape weighs 8 plus its vertex count, a text 16 a line, a group 8 besides its members (see
+    // also kExpansionPerPair). What was read stays.
     void SetExpansionLimit(std::size_t limit) { m_expansionLimit = limit; }
     // TRUE when a placement was left out because of the limit. Told after the reading, as are
     // placements left out for blocks nested deeper than the reader follows.
@@ -159,6 +160,7 @@ private:
         bool has41 = false;
         bool hasPoint1 = false;  // 11/21 (cleared with the points)
         bool hasPoint3 = false;  // 13/23
+        bool unusable = false;   // a real value that is no finite number
     };
     struct Vertex {
         MFloatPoint point;
@@ -202,6 +204,9 @@ private:
     void FinishLayers(bool cancelled);
     void ResetGroupStore(bool clearKind);
     void StoreGroup(int code, std::string_view value);
+    // A real value of the entity being read; one that is no finite number marks the entity as
+    // unusable, and text that is no number is counted.
+    double Real(std::string_view value);
     void HandleSection(int code, std::string_view value);
     void HandleHeader(int code, std::string_view value);
     void HandleTables(int code, std::string_view value);
@@ -327,6 +332,8 @@ private:
     int m_arcsCut = 0;             // arcs given fewer points than their turn asks
     int m_unreadLines = 0;         // lines passed over where a group code belonged
     int m_unendedBlocks = 0;       // blocks without their ENDBLK
+    int m_unendedPolylines = 0;    // POLYLINEs without their SEQEND
+    int m_unreadableNumbers = 0;   // real values of entities that are no numbers
     bool m_limitsRefused = false;  // $LIMMIN and $LIMMAX out of range
     MDXFReadProgress* m_externalProgress = nullptr;
     bool m_measureTexts = false;

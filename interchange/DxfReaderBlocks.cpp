@@ -13,6 +13,7 @@
 #include "interchange/DxfBlockCopy.h"
 #include "interchange/DxfReader.h"
 #include "interchange/DxfReaderKeywords.h"
+#include "model/geometry/Geometry.h"
 #include "model/shapes/ShapeFactory.h"
 #include "model/shapes/containers/GroupShape.h"
 #include "model/shapes/lines/PolygonShape.h"
@@ -28,12 +29,8 @@ enum : int { kBlockHeader = 1, kBlockOutside = 2, kBlockValues = 3, kBlockEntiti
 // end).
 constexpr int kMaxBlockNesting = kMaxGroupNesting;
 enum : int { kResolving = 1, kResolved = 2 };
-
-// Left and right alignment change places; centred stays.
-int MirroredAlignment(int alignment) {
-    const int horizontal = alignment & 3;
-    return (alignment & ~3) | (horizontal == 0 ? 2 : horizontal == 2 ? 0 : horizontal);
-}
+// What a group weighs besides its members.
+constexpr std::size_t kGroupWeight = 8;
 
 }  // namespace
 
@@ -110,7 +107,16 @@ void MDXFReader::HandleBlocks(int code, std::string_view value) {
 
 std::unique_ptr<MCadShape> MDXFReader::PlaceBlock(bool insert) {
     const GroupStore& s = m_store;
-    if (s.name.empty()) return nullptr;
+    if (s.name.empty()) {
+        // No block to place: the entity is lost.
+        CountSkipped(insert ? "INSERT" : "DIMENSION");
+        return nullptr;
+    }
+    // An INSERT's numbers place the copy (a DIMENSION's block is drawn as it stands).
+    if (insert && s.unusable) {
+        CountSkipped("INSERT");
+        return nullptr;
+    }
     // A DIMENSION's block is drawn where it stands; an INSERT lies in its own plane.
     const Plane plane = insert ? EntityPlane() : Plane::kDrawing;
     if (plane == Plane::kTilted) {
@@ -209,8 +215,13 @@ void MDXFReader::ReplacePlaceholders(MShapeArray& shapes, MGroupShape* owner, in
 }
 
 std::unique_ptr<MCadShape> MDXFReader::Place(const Placement& placement, int depth) {
+    const char* kind = placement.insert ? "INSERT" : "DIMENSION";
     MGroupShape* block = m_blocks.Find(placement.name);
-    if (!block) return nullptr;
+    if (!block) {
+        // A block never defined: what the placement stood for is lost.
+        AddKind(placement.owner ? m_blockSkipped[placement.owner] : m_skipped, kind, 1);
+        return nullptr;
+    }
     ResolveBlock(block, depth + 1);
     // A block still being resolved places itself (directly or through others): nothing.
     if (m_resolution[block] != kResolved) return nullptr;
@@ -222,10 +233,13 @@ std::unique_ptr<MCadShape> MDXFReader::Place(const Placement& placement, int dep
         return nullptr;
     }
     if (block->GetShapeCount() == 0) {
-        // Nothing to copy, but what its copies would have held is lost as many times.
+        // Nothing to copy, but what its copies would have held is lost as many times. A dimension
+        // is lost with its empty block; an INSERT may place a block of attribute templates only.
         AddBlockLosses(
             placement.owner, *block,
             static_cast<std::uint64_t>(placement.columns) * static_cast<std::uint64_t>(placement.rows));
+        if (!placement.insert)
+            AddKind(placement.owner ? m_blockSkipped[placement.owner] : m_skipped, kind, 1);
         return nullptr;
     }
     std::unique_ptr<MGroupShape> placed;
@@ -276,7 +290,9 @@ std::unique_ptr<MGroupShape> MDXFReader::PlaceCopy(const MGroupShape& block, con
             return nullptr;
         }
     }
-    const std::size_t weight = m_blocks.GetWeight(&block);
+    // The copy's own group weighs as much as a shape: copies of a block of one line take twice
+    // what the line takes.
+    const std::size_t weight = m_blocks.GetWeight(&block) + kGroupWeight;
     if (weight > m_expansionBudget || m_expanded > m_expansionBudget - weight) {
         m_expansionLimited = true;
         return nullptr;
@@ -286,7 +302,13 @@ std::unique_ptr<MGroupShape> MDXFReader::PlaceCopy(const MGroupShape& block, con
     std::unique_ptr<MGroupShape> copy(static_cast<MGroupShape*>(block.Duplicate()));
     if (placement.insert) {
         copy->Move(point - copy->GetCenter());
-        if (placement.sx != 1.0 || placement.sy != 1.0) copy->ScaleXY(point, placement.sx, placement.sy);
+        if (placement.sx != 1.0 || placement.sy != 1.0) {
+            copy->ScaleXY(point, placement.sx, placement.sy);
+            const bool scaled =
+                std::fabs(placement.sx) >= kZeroTolerance && std::fabs(placement.sy) >= kZeroTolerance;
+            if (scaled && (placement.sx < 0 || placement.sy < 0))
+                TurnOverTexts(*copy, placement.sx < 0, placement.sy < 0);
+        }
         if (placement.angle != 0.0) TurnPlacedCopy(*copy, point.x, point.y, placement.angle);
     }
     return copy;
@@ -321,14 +343,9 @@ void MDXFReader::MirrorAboutYAxis(MCadShape* shape) {
         return;
     }
     if (auto* text = dynamic_cast<MTextShapeBase*>(shape)) {
-        // The text keeps reading from left to right: it turns the other way and stands on the
-        // other side of its point.
         const MFloatPoint p = text->GetPoint();
         text->SetPoint(MFloatPoint(-p.x, p.y));
-        text->SetAngle(-text->GetAngle());
-        text->SetAlignment(MirroredAlignment(text->GetAlignment()));
-        if (auto* multi = dynamic_cast<MMultiTextShape*>(shape))
-            multi->SetLayoutFlags(MirroredAlignment(multi->GetLayoutFlags()));
+        TurnOver(*text, true, false);
         return;
     }
     shape->MirrorX(0.0, 0.0);
@@ -353,7 +370,7 @@ void MDXFReader::ResolveByBlock(MCadShape* shape, COLORREF color, int lineStyle,
 
 std::size_t MDXFReader::WeightOf(const MCadShape* shape) {
     if (const auto* group = dynamic_cast<const MGroupShape*>(shape)) {
-        std::size_t weight = 8;
+        std::size_t weight = kGroupWeight;
         for (int i = 0; i < group->GetShapeCount(); ++i)
             weight += WeightOf(group->GetShapeAt(i));
         return weight;

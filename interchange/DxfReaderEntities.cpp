@@ -258,10 +258,20 @@ std::unique_ptr<MCadShape> MDXFReader::ConvertEntity(int code, std::string_view 
         return nullptr;
     }
     m_builtPlaceholder = nullptr;
-    std::unique_ptr<MCadShape> shape = ConvertWithPlane(BuildEntity(m_entityKind), m_entityKind);
-    if (shape && shape.get() != m_builtPlaceholder && !HasNumbersInRange(*shape)) {
-        // What the program's own file could not give back, or the view could not fit, stays out.
-        CountSkipped(m_entityKind == kDxfSeqEnd ? "POLYLINE" : m_entityName);
+    const std::string_view name = DxfKeyword(value);
+    int kind = m_entityKind;
+    std::unique_ptr<MCadShape> built = BuildEntity(kind);
+    if (!built && m_polyline && name != "VERTEX" && name != "SEQEND") {
+        // The polyline ends without its SEQEND: the vertices read make it, and that is told.
+        ++m_unendedPolylines;
+        built = ClosePolyline();
+        kind = kDxfSeqEnd;
+    }
+    std::unique_ptr<MCadShape> shape = ConvertWithPlane(std::move(built), kind);
+    if (shape && shape.get() != m_builtPlaceholder && (m_store.unusable || !HasNumbersInRange(*shape))) {
+        // What the program's own file could not give back, or the view could not fit, stays out;
+        // so does an entity with a value that is no finite number, whatever it would have been.
+        CountSkipped(kind == kDxfSeqEnd ? "POLYLINE" : m_entityName);
         shape.reset();
     }
 
@@ -280,7 +290,6 @@ std::unique_ptr<MCadShape> MDXFReader::ConvertEntity(int code, std::string_view 
         if (!placeholder) ApplyStyle(shape.get(), m_sectionState == kSectionEntities);
     }
     if (!m_polyline) ResetGroupStore(true);
-    const std::string_view name = DxfKeyword(value);
     m_entityKind = EntityKind(name);
     m_entityName.assign(name);
     if (m_entityKind == 0) CountSkipped(name);
@@ -622,8 +631,10 @@ void MDXFReader::ForgetLayerTables() {
 }
 
 COLORREF MDXFReader::EntityColor() const {
-    if (m_sectionState == kSectionBlocks && m_store.layer == "0") return kByBlockColor;
     int number = m_store.color;
+    // Inside a block, layer 0 is the placement's: a colour by layer there is the placement's, and
+    // an explicit colour stays.
+    if (number == 256 && m_sectionState == kSectionBlocks && m_store.layer == "0") return kByBlockColor;
     if (number == 256) {
         number = TablesOfLayer(m_store.layer).color;
         if (number == 256) return 0;

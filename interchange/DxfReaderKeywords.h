@@ -44,7 +44,8 @@ std::string_view DxfKeyword(std::string_view value);
 inline std::string DxfUpper(std::string_view s) {
     return AsciiUpper(s);
 }
-// A real value; 0 for text that is no number and for infinities and NaN.
-double DxfReal(std::string_view value);
+// A real value, blanks around it aside; infinite past the range of doubles. FALSE (and NaN) for
+// text that is no number as a whole: "2,5" is not read as 2.
+bool ReadDxfReal(std::string_view value, double& out);
 // A plain fill of exactly that one colour (the "by block" mark of solids).
 bool IsPlainFillOf(const MFillStyle& fill, COLORREF color);

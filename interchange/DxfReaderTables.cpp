@@ -73,7 +73,8 @@ void MDXFReader::HandleLineType(int code, std::string_view value) {
         m_lineTypeName = DecodeDxfPercentCodes(m_encoding.Decode(value));
         m_dashes.clear();
     } else if (code == 49) {
-        m_dashes.push_back(DxfReal(value));
+        // A dash that is no finite number is left out of the pattern.
+        if (const double dash = Real(value); std::isfinite(dash)) m_dashes.push_back(dash);
     } else if (code == 0) {
         if (!m_lineTypeName.empty()) m_lineTypes[DxfUpper(m_lineTypeName)] = MatchLineStyle(m_dashes);
         ForgetLayerTables();

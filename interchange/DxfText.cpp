@@ -177,6 +177,19 @@ int PercentNumber(std::string_view text, std::size_t at) {
     return (text[at] - '0') * 100 + (text[at + 1] - '0') * 10 + (text[at + 2] - '0');
 }
 
+// The character of a "%%nnn" code. Past 126 the codes are the degree, plus-minus and diameter
+// signs, as other programs read them (the diameter as "%%c" gives it); control characters have
+// no place in a text and are dropped.
+void AppendPercentNumber(std::string& out, int code) {
+    static constexpr char kSigns[] = {'d', 'p', 'c'};
+    if (code >= 127 && code <= 129) {
+        out += PercentSymbol(kSigns[code - 127]);
+        return;
+    }
+    if (code < 0x20 || (code >= 0x7F && code < 0xA0)) return;
+    AppendUtf8(out, static_cast<unsigned>(code));
+}
+
 }  // namespace
 
 void AppendUtf8(std::string& out, unsigned cp) {
@@ -259,7 +272,7 @@ std::string DecodeDxfPercentCodes(std::string_view text) {
             out += symbol;
             i += 3;
         } else if (const int code = PercentNumber(text, i + 2); code >= 0) {
-            if (code > 0) AppendUtf8(out, static_cast<unsigned>(code));
+            AppendPercentNumber(out, code);
             i += 5;
         } else {
             i += 2 + SequenceLength(text, i + 2);
@@ -287,7 +300,7 @@ std::string MDXFTextDecoder::Decode(std::string_view text) {
                     out += symbol;
                     i += 3;
                 } else if (const int code = PercentNumber(text, i + 2); code >= 0) {
-                    if (code > 0) AppendUtf8(out, static_cast<unsigned>(code));
+                    AppendPercentNumber(out, code);
                     i += 5;
                 } else {
                     const std::size_t len = SequenceLength(text, i + 2);

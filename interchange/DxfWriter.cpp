@@ -2,13 +2,16 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <set>
+#include <string_view>
 
 #include "document/Layer.h"
 #include "document/MirrorOStream.h"
 #include "document/TessarayDoc.h"
 #include "interchange/DxfOutStream.h"
 #include "interchange/DxfShapeExport.h"
+#include "model/helpers/AsciiText.h"
 #include "model/settings/LineStyle.h"
 #include "model/shapes/CadShape.h"
 #include "platform/Cp932.h"
@@ -105,6 +108,38 @@ std::string MDXFWriter::DxfLayerName(const std::string& name) {
     return name.empty() ? "0" : name;
 }
 
+std::vector<std::string> MDXFWriter::LayerNames(Renaming* renamed) const {
+    static constexpr std::string_view kForbidden = "<>/\\\":;?*|=`";
+    const MDocShapeArray* layers = m_doc.GetLayers();
+    std::vector<std::string> names(static_cast<std::size_t>(layers->GetLayerCount()));
+    std::map<std::string, std::string> given;  // by the layer's own name
+    std::set<std::string> taken;               // upper case
+    // Names that stand as they are keep them, the first of each in any case; then the others are
+    // made.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < layers->GetLayerCount(); ++i) {
+            const std::string own = DxfLayerName(layers->GetLayer(i)->GetName());
+            std::string valid = own;
+            for (char& c : valid)
+                if (static_cast<unsigned char>(c) < 0x20 || kForbidden.find(c) != std::string_view::npos)
+                    c = '_';
+            if (given.count(own) != 0) continue;
+            if (pass == 0) {
+                if (valid == own && taken.insert(AsciiUpper(own)).second) given[own] = own;
+                continue;
+            }
+            std::string name = valid;
+            for (int n = 2; !taken.insert(AsciiUpper(name)).second; ++n)
+                name = valid + "-" + std::to_string(n);
+            given[own] = name;
+            if (renamed) renamed->emplace_back(own, name);
+        }
+    }
+    for (int i = 0; i < layers->GetLayerCount(); ++i)
+        names[static_cast<std::size_t>(i)] = given[DxfLayerName(layers->GetLayer(i)->GetName())];
+    return names;
+}
+
 MFloatPoint MDXFWriter::GetOriginOffset() const {
     const MPaperInfo& paper = m_doc.GetPaperInfo();
     const MFloatPoint& offset = paper.GetOriginOffset();
@@ -121,8 +156,9 @@ int MDXFWriter::Write(const std::string& path) {
         MTessarayDoc::ReportFileError(out.GetError() ? out.GetError() : EIO);
         return 0;
     }
+    Renaming renamed;
     try {
-        const std::string text = BuildText();
+        const std::string text = BuildText(&renamed);
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
     } catch (...) {
         out.setstate(std::ios::badbit);
@@ -135,20 +171,27 @@ int MDXFWriter::Write(const std::string& path) {
         MTessarayDoc::ReportFileError(out.GetError() ? out.GetError() : EIO);
         return 0;
     }
+    if (!renamed.empty()) {
+        std::string text = AfxLoadString(IDS_DXF_LAYERS_RENAMED);
+        for (const auto& [own, name] : renamed)
+            text += "\n    " + own + " → " + name;
+        AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+    }
     return 1;
 }
 
-std::string MDXFWriter::BuildText() const {
+std::string MDXFWriter::BuildText(Renaming* renamed) const {
+    const std::vector<std::string> names = LayerNames(renamed);
     MDXFOutStream out;
     WriteHeader(out);
     out.BeginSection("TABLES");
     WriteLineTypes(out);
     WriteStyles(out);
-    WriteLayers(out);
+    WriteLayers(out, names);
     out.EndSection();
 
     MDXFOutStream entities;
-    WriteEntities(entities);
+    WriteEntities(entities, names);
     std::string text = out.TakeText();
     std::string body = entities.TakeText();
     FillEmptyLineTypes(body);
@@ -241,15 +284,12 @@ void MDXFWriter::WriteStyles(MDXFOutStream& out) const {
     out.WriteString(0, "ENDTAB");
 }
 
-void MDXFWriter::WriteLayers(MDXFOutStream& out) const {
+void MDXFWriter::WriteLayers(MDXFOutStream& out, const std::vector<std::string>& layerNames) const {
     // Two layers of one name would be one table entry twice; every name is listed once.
-    const MDocShapeArray* layers = m_doc.GetLayers();
     std::vector<std::string> names;
     std::set<std::string> seen;
-    for (int i = 0; i < layers->GetLayerCount(); ++i) {
-        const std::string name = DxfLayerName(layers->GetLayer(i)->GetName());
+    for (const std::string& name : layerNames)
         if (seen.insert(name).second) names.push_back(name);
-    }
     TableStart(out, "LAYER", static_cast<int>(names.size()));
     for (const std::string& name : names) {
         out.WriteString(0, "LAYER");
@@ -261,14 +301,14 @@ void MDXFWriter::WriteLayers(MDXFOutStream& out) const {
     out.WriteString(0, "ENDTAB");
 }
 
-void MDXFWriter::WriteEntities(MDXFOutStream& out) const {
+void MDXFWriter::WriteEntities(MDXFOutStream& out, const std::vector<std::string>& names) const {
     const MDocShapeArray* layers = m_doc.GetLayers();
     const MFloatPoint origin = GetOriginOffset();
     const double scale = m_doc.GetPaperInfo().GetScale();
     out.BeginSection("ENTITIES");
     for (int i = 0; i < layers->GetLayerCount(); ++i) {
         const MLayer* layer = layers->GetLayer(i);
-        const std::string name = DxfLayerName(layer->GetName());
+        const std::string& name = names[static_cast<std::size_t>(i)];
         for (int k = 0; k < layer->GetSize(); ++k)
             if (const MCadShape* shape = layer->GetAt(k)) ExportShapeDxf(*shape, out, name, origin, scale);
     }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "document/Interchange.h"
 #include "model/geometry/FloatPoint.h"
@@ -21,9 +23,12 @@ public:
     // message 62700 and 0, and the target stays as it was.
     int Write(const std::string& path) override;
 
+    // A layer's name and the name it is written under.
+    using Renaming = std::vector<std::pair<std::string, std::string>>;
     // The file's text (UTF-8, "\n"); characters that code page 932 cannot hold are written as
-    // "\U+XXXX" escapes, which DXF readers resolve.
-    std::string BuildText() const;
+    // "\U+XXXX" escapes, which DXF readers resolve. renamed, when given, receives the layers
+    // written under other names.
+    std::string BuildText(Renaming* renamed = nullptr) const;
     // What every coordinate loses: the paper's bottom-left corner becomes (0, 0).
     MFloatPoint GetOriginOffset() const;
 
@@ -31,11 +36,15 @@ public:
     static std::string DxfLayerName(const std::string& name);
 
 private:
+    // The name each layer is written under: layers of one name share it; characters DXF does not
+    // take in a name are replaced, and a name that would then be another layer's (DXF compares
+    // names without regard to case) takes a number.
+    std::vector<std::string> LayerNames(Renaming* renamed) const;
     void WriteHeader(MDXFOutStream& out) const;
     void WriteLineTypes(MDXFOutStream& out) const;
     void WriteStyles(MDXFOutStream& out) const;
-    void WriteLayers(MDXFOutStream& out) const;
-    void WriteEntities(MDXFOutStream& out) const;
+    void WriteLayers(MDXFOutStream& out, const std::vector<std::string>& names) const;
+    void WriteEntities(MDXFOutStream& out, const std::vector<std::string>& names) const;
 
     MTessarayDoc& m_doc;
 };

@@ -216,7 +216,6 @@ std::uint32_t MJWCReaderBase::StringIndex(const BYTE* p) const {
 }
 
 bool MJWCReaderBase::CheckTextRecord(const BYTE* p, std::size_t blockLength) const {
-    if (p[20] >= kTextKinds) return false;
     const std::uint32_t address = static_cast<std::uint32_t>(jwc::U16(p + 18)) * 16 + jwc::U16(p + 16);
     return address >= m_stringStart && address - m_stringStart < blockLength;
 }
@@ -225,6 +224,11 @@ void MJWCReaderBase::ReadTextRecord(const BYTE* p, std::string_view block) {
     const double x1 = jwc::F32(p) * m_factor, y1 = jwc::F32(p + 4) * m_factor;
     const double x2 = jwc::F32(p + 8) * m_factor, y2 = jwc::F32(p + 12) * m_factor;
     const int kind = p[20];
+    if (kind >= kTextKinds) {
+        // A kind the file has no size and colour for: this text is left out, the others are read.
+        m_losses.Drop(kTextKind);
+        return;
+    }
     const int layer = p[21];
     const int flags = jwc::U16(p + 22);
     std::string_view text = block.substr(StringIndex(p));

@@ -106,7 +106,8 @@ protected:
     // passed CheckTextRecord.
     void ReadTextRecord(const BYTE* p, std::string_view block);
     void ReadPointRecord(const BYTE* p);
-    // Whether the record's text kind names a kind and its string address lies inside the block.
+    // Whether the record's string address lies inside the block. A record of a kind the file does
+    // not hold is left out by ReadTextRecord and told.
     bool CheckTextRecord(const BYTE* p, std::size_t blockLength) const;
 
     // The colour rule of pens for lines, arcs and points; with lineType < 0 the line type is not

@@ -5,10 +5,12 @@
 
 #include "document/parts/CadParts.h"
 #include "interchange/JwcFileIo.h"
+#include "interchange/JwcPenSettings.h"
 #include "interchange/JwcReader.h"
 #include "model/CadView.h"
 #include "model/PaperInfo.h"
 #include "model/shapes/containers/GroupShape.h"
+#include "platform/Profile.h"
 #include "platform/Strings.h"
 #include "resources/ResourceIds.h"
 
@@ -21,7 +23,10 @@ constexpr double kMaxReference = 1e6;
 constexpr const char* kReferenceNote = "基準点が使えない値のため、既定の位置にしました。";
 }  // namespace
 
-MJWKReader::MJWKReader() = default;
+// Texts take the font the drawings' reader takes.
+MJWKReader::MJWKReader() {
+    m_fontName = GetJWCFontName(AfxGetProfile());
+}
 
 MJWKReader::~MJWKReader() = default;
 

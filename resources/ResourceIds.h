@@ -456,6 +456,11 @@ enum : unsigned int {
     // The framework's unregistering of the profile, and its failure.
     IDS_UNREGISTER_DONE = 62876,
     IDS_UNREGISTER_FAILED = 62877,
+    // What the DXF import and export tell.
+    IDS_DXF_NOT_DXF = 62890,
+    IDS_DXF_UNREADABLE_NUMBERS = 62891,
+    IDS_DXF_UNENDED_POLYLINES = 62892,
+    IDS_DXF_LAYERS_RENAMED = 62893,
     // ----- Drawing attributes and the tools' context menu -----
     ID_LINE_COLOR_FIRST = 200,
     ID_LINE_COLOR_LAST = 215,
@@ -666,12 +671,12 @@ enum : unsigned int {
     IDD_MEASURE_LENGTH = 176,
     IDD_LENGTH_REPORT = 227,
     IDD_MEASURE_AREA = 266,
-    IDC_MEASURED_POINTS = 1143,    // 176
-    IDC_MEASURED_LENGTH = 1055,    // 176
-    IDC_MEASURED_DIRECTION = 1054, // 176
-    IDC_MEASURED_ANGLE = 1142,     // 175
-    IDC_MEASURED_AREA = 1142,      // 266, in square millimetres
-    IDC_MEASURED_AREA_M2 = 1143,   // 266, in square metres
+    IDC_MEASURED_POINTS = 1143,     // 176
+    IDC_MEASURED_LENGTH = 1055,     // 176
+    IDC_MEASURED_DIRECTION = 1054,  // 176
+    IDC_MEASURED_ANGLE = 1142,      // 175
+    IDC_MEASURED_AREA = 1142,       // 266, in square millimetres
+    IDC_MEASURED_AREA_M2 = 1143,    // 266, in square metres
     IDC_LENGTH_REPORT = 1227,
     IDS_MEASURELENGTH_STEPS = 62796,
     IDS_MEASUREANGLE_PICKS = 62797,

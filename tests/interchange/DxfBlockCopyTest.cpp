@@ -152,7 +152,8 @@ TEST_F(DxfBlockCopy, OnlyTheReadersKindsTurnInPlace) {
 }
 
 // A block of every kind (and a nested, turned and scaled placement) placed as it stands, then
-// moved, scaled and turned: the reader's copy is the plain copy moved, scaled and turned by the group.
+// moved, scaled (its texts turned over where mirrored) and turned: the reader's copy is the plain
+// copy moved, scaled and turned by the group.
 TEST_F(DxfBlockCopy, PlacementsAreTheCopiesMovedScaledAndTurned) {
     const std::string blocks =
         "0|SECTION|2|BLOCKS|"
@@ -189,6 +190,7 @@ TEST_F(DxfBlockCopy, PlacementsAreTheCopiesMovedScaledAndTurned) {
         const MFloatPoint p(c.x, c.y);
         expected->Move(p - expected->GetCenter());
         if (c.sx != 1.0 || c.sy != 1.0) expected->ScaleXY(p, c.sx, c.sy);
+        if (c.sx < 0 || c.sy < 0) TurnOverTexts(*expected, c.sx < 0, c.sy < 0);  // read from left to right
         const double angle = std::fmod(c.degrees, 360.0) * 3.141592653589793 / 180.0;
         expected->Rotate(p.x, p.y, angle);
         const std::unique_ptr<MCadShape> read = placed(

@@ -139,8 +139,9 @@ TEST(DxfBlockOrder, BulgedPolylinesGetTheSamePointsInEitherForm) {
 
 TEST(DxfBlockOrder, TheLimitTakesPlacementsInLayerOrder) {
     RegisterDocumentClasses();
-    // Each copy of B weighs 16: the limit leaves room for one. L1 comes first in the file, L0 in
-    // the drawing, which places its copy; the missing block and the copy left out leave no trace.
+    // Each copy of B weighs 24 (two lines and its group): the limit leaves room for one. L1 comes
+    // first in the file, L0 in the drawing, which places its copy; the missing block and the copy
+    // left out leave no trace.
     const std::string drawing = Dxf(
         "0|SECTION|2|TABLES|0|TABLE|2|LAYER|0|LAYER|2|L0|0|LAYER|2|L1|0|ENDTAB|0|ENDSEC|"
         "0|SECTION|2|BLOCKS|0|BLOCK|2|B|0|LINE|10|0|20|0|11|1|21|1|0|LINE|10|0|20|0|11|2|21|0|0|ENDBLK|0|"
@@ -149,7 +150,7 @@ TEST(DxfBlockOrder, TheLimitTakesPlacementsInLayerOrder) {
         "0|INSERT|8|L0|2|NONE|0|INSERT|8|L0|2|B|10|7|20|7|0|LINE|8|L0|10|1|20|0|11|9|21|9|0|ENDSEC|0|EOF");
     MTessarayDoc file;
     MDXFReader reader(file);
-    reader.SetExpansionLimit(20);
+    reader.SetExpansionLimit(30);
     ASSERT_EQ(reader.ReadBytes(drawing), 1);
     EXPECT_TRUE(reader.WasExpansionLimited());
     ASSERT_EQ(file.GetLayers()->GetLayerCount(), 1);

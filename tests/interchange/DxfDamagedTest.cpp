@@ -1,8 +1,9 @@
-// Damaged and truncated files: the reader gives message 62700 or a partial drawing, never a crash,
-// a leak or a hang. The fuzz target fuzz/dxf_reader.cpp does the same on arbitrary bytes.
+// Damaged and truncated files: the reader refuses them with a message or gives a partial drawing,
+// never a crash, a leak or a hang. The fuzz target fuzz/dxf_reader.cpp does the same on arbitrary bytes.
 #include <random>
 
 #include "DxfTestSupport.h"
+#include "resources/ResourceIds.h"
 
 using namespace dxftest;
 
@@ -37,7 +38,8 @@ std::vector<std::string> Samples() {
 
 class DxfDamaged : public DxfTest {
 protected:
-    // Reads the bytes into a fresh document; the reader must answer 0 with message 62700, or 1.
+    // Reads the bytes into a fresh document; the reader must answer 0 with the message that they
+    // are no DXF, or 1.
     void ReadDamaged(const std::string& bytes) {
         MessageBoxRecorder recorder;
         MTessarayDoc d;
@@ -47,7 +49,7 @@ protected:
         ASSERT_TRUE(result == 0 || result == 1);
         // A reading tells at most once what it could not take.
         if (result == 0)
-            EXPECT_TRUE(recorder.Saw(62700));
+            EXPECT_TRUE(recorder.Saw(IDS_DXF_NOT_DXF));
         else
             EXPECT_LE(recorder.Messages().size(), 1u);
         // A refused file leaves the document as it was.

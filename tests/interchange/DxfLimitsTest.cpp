@@ -138,10 +138,11 @@ TEST_F(DxfLimits, PlacementsPastTheExpansionLimitAreTold) {
             inserts += Insert("B" + std::to_string(level - 1), k);
         bomb += Block("B" + std::to_string(level), inserts);
     }
-    // An array's cells are placements each: room for six of a million.
-    const std::string drawings[] = {
-        Drawing(bomb, Insert("B6")),
-        Drawing(Block("ONE", kLine), "0|INSERT|2|ONE|70|1000|71|1000|44|1|45|1|")};
+    // An array's cells are placements each: room for six of a million; and each copy's group
+    // weighs as its line does, so four copies of a line pass the limit.
+    const std::string drawings[] = {Drawing(bomb, Insert("B6")),
+                                    Drawing(Block("ONE", kLine), "0|INSERT|2|ONE|70|1000|71|1000|44|1|45|1|"),
+                                    Drawing(Block("ONE", kLine), "0|INSERT|2|ONE|70|4|44|1|")};
     for (const std::string& drawing : drawings) {
         MessageBoxRecorder told;
         MTessarayDoc file;
@@ -281,6 +282,14 @@ TEST_F(DxfLimits, ShapesWhoseNumbersWouldLeaveTheRangeAreLeftOutAndTold) {
         // Limits whose centre is past the largest number would move the drawing there when fitted.
         {"", 1, "$LIMMIN", "",
          "0|SECTION|2|HEADER|9|$LIMMIN|10|1e308|20|0|9|$LIMMAX|10|1.7e308|20|1|0|ENDSEC"},
+        {"", 1, "$LIMMIN", "", "0|SECTION|2|HEADER|9|$LIMMIN|10|nan|20|0|9|$LIMMAX|10|1|20|1|0|ENDSEC"},
+        // Numbers that are not finite were read as 0; a decimal comma as the number before it.
+        {"0|TEXT|10|nan|20|0|40|1|1|abc|", 1, "TEXT 1"},
+        {"0|TEXT|10|0|20|0|40|inf|1|abc|", 1, "TEXT 1"},
+        {"0|LWPOLYLINE|10|0|20|0|10|1e500|20|0|", 1, "LWPOLYLINE 1"},
+        {"0|LWPOLYLINE|10|0|20|0|42|-nan|10|1|20|0|", 1, "LWPOLYLINE 1"},
+        {"41|nan|", 0, "INSERT 1"},
+        {"0|CIRCLE|10|0|20|0|40|2,5|", 1, "数値として読めない値 (1個)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.groups + c.header);

@@ -6,6 +6,7 @@
 #include "document/Interchange.h"
 #include "interchange/InterchangeFactory.h"
 #include "model/shapes/lines/LineShape.h"
+#include "resources/ResourceIds.h"
 
 using namespace dxftest;
 
@@ -50,6 +51,10 @@ TEST_F(DxfLosses, KindsAreCountedAsTheDrawingWouldHaveHeldThem) {
         {block("T", "0|INSERT|2|A|230|0|210|1|") + block("A", line),
          insert("T") + insert("T"),
          {"INSERT (3D) 2"}},
+        // Dimensions without a block, or whose block holds nothing; blocks never defined.
+        {block("*D1", "") + block("A", insert("NONE") + line),
+         "0|DIMENSION|8|0|0|DIMENSION|2|*D1|0|DIMENSION|2|*D9|" + insert("NONE") + insert("A") + insert("A"),
+         {"DIMENSION 3", "INSERT 3"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entities);
@@ -89,6 +94,9 @@ TEST_F(DxfLosses, ABrokenStructureLosesNoRecordUntoldAndListsOnlyEntities) {
         {"0|SECTION|2|BLOCKS|0|BLOCK|2|B|10|0|20|0|" + line + entities + insert + line,
          {{"GROUP", 1}, {"LINE", 2}},
          "ENDBLK のないブロック (1個)"},
+        {entities + "0|POLYLINE|8|0|0|VERTEX|10|0|20|0|0|VERTEX|10|1|20|2|" + line,
+         {{"POLYGON", 1}, {"LINE", 1}},
+         "SEQEND のないポリライン (1個)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pairs);
@@ -142,7 +150,7 @@ TEST_F(DxfLosses, BytesThatAreNoDxfAreRefused) {
     EXPECT_TRUE(MDXFReader::LooksLikeDxf(Dxf("999|made by hand|  0|SECTION|2|HEADER")));
     EXPECT_TRUE(MDXFReader::LooksLikeDxf("\xEF\xBB\xBF" + Dxf("0|EOF")));
     EXPECT_EQ(Read("\x89PNG\r\n\x1A\nIHDR"), 0);
-    EXPECT_TRUE(messages.Saw(kIdsCannotOpen));
+    EXPECT_TRUE(messages.Saw(IDS_DXF_NOT_DXF));
 }
 
 // The document's import road with the program's readers and a scripted window side.
@@ -169,12 +177,12 @@ protected:
 };
 
 TEST_F(DxfRefusal, AForeignFileIsRefusedBeforeAnyQuestionAndTheDrawingStays) {
-    // A DXF the program does not read is named as such.
+    // A DXF the program does not read is named as such, and so is a file that is no DXF.
     const struct {
         std::string bytes;
-        const char* told;  // nullptr: message 62700
+        const char* told;
     } cases[] = {
-        {std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), nullptr},
+        {std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), "DXFファイルではない"},
         {std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + std::string(64, '\0'), "バイナリ形式"},
         {"0\rSECTION\r2\rENTITIES\r0\rENDSEC\r0\rEOF\r", "CR だけ"},
     };
@@ -182,10 +190,7 @@ TEST_F(DxfRefusal, AForeignFileIsRefusedBeforeAnyQuestionAndTheDrawingStays) {
         MessageBoxRecorder told;
         EXPECT_FALSE(doc.OnOpenDocument(Write("picture.dxf", c.bytes)));
         ASSERT_EQ(told.Messages().size(), 1u);
-        if (c.told)
-            EXPECT_NE(told.Messages()[0].text.find(c.told), std::string::npos) << told.Messages()[0].text;
-        else
-            EXPECT_TRUE(told.Saw(kIdsCannotOpen));
+        EXPECT_NE(told.Messages()[0].text.find(c.told), std::string::npos) << told.Messages()[0].text;
         EXPECT_EQ(ui.paperDialogs, 0);
         EXPECT_EQ(ShapeCount(), 1) << "the open drawing is kept";
     }

@@ -1,8 +1,10 @@
-// Where and how the DXF reader places what it reads: mirrored planes, blocks used before their
-// definition, MTEXT with an embedded object, bulged polyline segments, palette colours and the
+// Where and how the DXF reader places what it reads: mirrored planes and placements, blocks used
+// before their definition, MTEXT with an embedded object, bulged polyline segments, palette colours and the
 // caret codes of texts.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <sstream>
 
 #include "DxfTestSupport.h"
 #include "model/shapes/curves/CircleShape.h"
@@ -10,6 +12,7 @@
 #include "model/shapes/lines/PolygonShape.h"
 #include "model/shapes/text/MultiTextShape.h"
 #include "model/shapes/text/TextShape.h"
+#include "model/shapes/text/TextShapeBase.h"
 
 using namespace dxftest;
 
@@ -220,6 +223,90 @@ TEST_F(DxfPlacement, AnInsertWithRowsAndColumnsPlacesEveryCell) {
         std::sort(starts.begin(), starts.end());
         EXPECT_EQ(starts, c.starts);
         EXPECT_TRUE(messages.Messages().empty());
+    }
+}
+
+// The shapes in drawing order, groups giving their members.
+void Members(const MCadShape* shape, std::vector<const MCadShape*>& out) {
+    if (const auto* group = dynamic_cast<const MGroupShape*>(shape)) {
+        for (int i = 0; i < group->GetShapeCount(); ++i)
+            Members(group->GetShapeAt(i), out);
+        return;
+    }
+    out.push_back(shape);
+}
+
+// How far p lies from the nearest of the points.
+double DistanceTo(const MFloatPoint& p, const std::vector<MFloatPoint>& points) {
+    double best = DBL_MAX;
+    for (const MFloatPoint& q : points)
+        best = std::min(best, (p - q).GetLength());
+    return best;
+}
+
+// Where a text's body lies from its point, as dxf_placed.py gives it: its reading direction and
+// its up direction, each counted by the alignment (left 1, right -1; top -1, bottom 1).
+MFloatPoint Body(const MTextShapeBase& text) {
+    const int horizontal = text.GetAlignment() & 3,
+              vertical = text.GetAlignment() & (kAlignMiddle | kAlignBottom);
+    const double h = horizontal == 0 ? 1 : horizontal == 2 ? -1 : 0;
+    const double v = vertical == kAlignBottom ? 1 : vertical == 0 ? -1 : 0;
+    const double a = text.GetAngle();
+    return MFloatPoint(std::cos(a), std::sin(a)) * h + MFloatPoint(-std::sin(a), std::cos(a)) * v;
+}
+
+TEST_F(DxfPlacement, MirroringPlacementsPutEveryKindWhereTheIndependentReaderDoes) {
+    SKIP_WITHOUT_EZDXF();
+    // Arcs opened to the unmirrored side; texts read on from where they stood.
+    const std::string blocks =
+        "0|BLOCK|2|B|10|0|20|0|0|ARC|10|5|20|2|40|3|50|10|51|100|"
+        "0|LWPOLYLINE|100|AcDbEntity|100|AcDbPolyline|70|0|10|0|20|0|42|0.5|10|4|20|0|10|4|20|4|"
+        "0|TEXT|10|1|20|1|40|1|1|Ab|0|TEXT|10|0|20|0|40|1|72|2|73|3|11|6|21|3|1|Cd|"
+        "0|MTEXT|100|AcDbEntity|100|AcDbMText|10|2|20|6|40|1|71|1|1|one|"
+        "0|MTEXT|100|AcDbEntity|100|AcDbMText|10|2|20|9|40|1|41|5|71|9|1|one\\Ptwo|"
+        "0|DIMENSION|2|*D1|0|ENDBLK|"
+        "0|BLOCK|2|*D1|10|0|20|0|0|LINE|10|0|20|0|11|3|21|0|0|ARC|10|0|20|0|40|1|50|0|51|90|"
+        "0|TEXT|10|1|20|0.2|40|0.5|72|1|11|1.5|21|0.2|1|3|0|ENDBLK|";
+    const std::string dir = MakeTempDir("dxf-mirrored");
+    for (const char* placement : {"41|-1|", "42|-1|50|30|", "41|-2|42|-2|50|90|", "41|-1.5|42|1.5|50|200|"}) {
+        SCOPED_TRACE(placement);
+        const std::string path = dir + "/placed.dxf";
+        WriteFileBytes(path, Dxf("0|SECTION|2|HEADER|9|$ACADVER|1|AC1015|0|ENDSEC|0|SECTION|2|BLOCKS|" +
+                                 blocks + "0|ENDSEC|0|SECTION|2|ENTITIES|0|INSERT|2|B|10|10|20|20|" +
+                                 placement + "0|ENDSEC|0|EOF"));
+        MTessarayDoc file;
+        ASSERT_EQ(MDXFReader(file).Read(path), 1);
+        std::vector<const MCadShape*> ours;
+        for (const MCadShape* shape : AllShapes(file))
+            Members(shape, ours);
+        std::string output;
+        ASSERT_EQ(RunScript("dxf_placed.py", {path}, &output), 0) << output;
+        std::istringstream lines(output);
+        std::size_t n = 0;
+        for (std::string line; std::getline(lines, line); ++n) {
+            ASSERT_LT(n, ours.size()) << line;
+            std::istringstream in(line);
+            std::string kind;
+            in >> kind;
+            std::vector<MFloatPoint> theirs;
+            for (double x, y; in >> x >> y;)
+                theirs.emplace_back(x, y);
+            if (kind == "TEXT") {
+                const auto* text = dynamic_cast<const MTextShapeBase*>(ours[n]);
+                ASSERT_NE(text, nullptr) << line;
+                EXPECT_LT((text->GetPoint() - theirs[0]).GetLength(), 1e-6) << line;
+                EXPECT_LT((Body(*text) - theirs[1]).GetLength(), 1e-6) << line;
+                continue;
+            }
+            // Both outlines' points lie within a step of the other's: an arc on the other side would not.
+            ASSERT_EQ(kind, "OUTLINE") << line;
+            const std::vector<MFloatPoint> outline(ours[n]->GetPoints().begin(), ours[n]->GetPoints().end());
+            for (const MFloatPoint& p : theirs)
+                EXPECT_LT(DistanceTo(p, outline), 0.5) << line;
+            for (const MFloatPoint& p : outline)
+                EXPECT_LT(DistanceTo(p, theirs), 0.5) << line;
+        }
+        EXPECT_EQ(n, ours.size());
     }
 }
 

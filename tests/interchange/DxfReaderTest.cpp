@@ -292,7 +292,7 @@ TEST_F(DxfReader, NestedBlocksKeepTheirOwnColoursAndPassByBlockOn) {
         Dxf("0|SECTION|2|TABLES|0|TABLE|2|LTYPE|0|LTYPE|2|DASHED2|49|2.5|49|-2.5|0|ENDTAB|0|ENDSEC|"
             "0|SECTION|2|BLOCKS|"
             "0|BLOCK|2|INNER|10|0|20|0|0|LINE|8|0|10|0|20|0|11|1|21|0|0|LINE|8|X|62|3|10|0|20|1|11|1|21|1|"
-            "0|SOLID|8|0|10|0|20|0|11|1|21|0|12|1|22|1|0|ENDBLK|"
+            "0|SOLID|8|0|10|0|20|0|11|1|21|0|12|1|22|1|0|LINE|8|0|62|4|10|0|20|2|11|1|21|2|0|ENDBLK|"
             "0|BLOCK|2|OUTER|10|0|20|0|0|INSERT|8|0|2|INNER|10|0|20|0|0|INSERT|8|X|62|5|2|INNER|10|5|20|0|"
             "0|ENDBLK|0|ENDSEC|"
             "0|SECTION|2|ENTITIES|0|INSERT|8|L|62|1|6|DASHED2|2|OUTER|10|0|20|0|0|ENDSEC|0|EOF");
@@ -309,6 +309,7 @@ TEST_F(DxfReader, NestedBlocksKeepTheirOwnColoursAndPassByBlockOn) {
     EXPECT_EQ(byBlock->GetShapeAt(0)->GetLineStyle(), 2);
     EXPECT_EQ(byBlock->GetShapeAt(1)->GetColor(), GetDXFTableColor(3));  // its own green stays
     EXPECT_EQ(byBlock->GetShapeAt(2)->GetFillStyle(), MFillStyle(GetDXFTableColor(1)));
+    EXPECT_EQ(byBlock->GetShapeAt(3)->GetColor(), GetDXFTableColor(4));  // on layer 0, its own cyan stays
     // The second placement is blue on its own layer.
     EXPECT_EQ(blue->GetShapeAt(0)->GetColor(), GetDXFTableColor(5));
     EXPECT_EQ(blue->GetShapeAt(0)->GetLineStyle(), 0);

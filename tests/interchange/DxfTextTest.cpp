@@ -51,6 +51,8 @@ TEST(DxfPercentCodes, SymbolsNumbersAndDroppedCodes) {
     EXPECT_EQ(DecodeDxfPercentCodes("100%%%"), "100%");
     EXPECT_EQ(DecodeDxfPercentCodes("%%uunder%%u"), "under");
     EXPECT_EQ(DecodeDxfPercentCodes("%%065%%0"), "A");
+    // Past 126 the signs other programs show; no control character.
+    EXPECT_EQ(DecodeDxfPercentCodes("90%%127 %%128%%129 %%009%%031%%159|"), "90° ±Φ |");
     EXPECT_EQ(DecodeDxfPercentCodes("50% and %%"), "50% and ");
     EXPECT_EQ(DecodeDxfPercentCodes("%%日x"), "x");  // the whole character goes
 }

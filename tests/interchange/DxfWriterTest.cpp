@@ -250,13 +250,25 @@ void FillEveryKind(MTessarayDoc& doc) {
 TEST_F(DxfWriter, FilesPassTheIndependentReadersAudit) {
     SKIP_WITHOUT_EZDXF();
     FillEveryKind(doc);
+    // Layer names DXF does not take are written changed, apart from each other (in any case) and
+    // from the names that stand, and told.
+    for (const char* name : {"a:b", "a;b", "A_B", "x<>|y`\n"})
+        doc.AppendShape(Line(0, 0, 1, 1), AddLayer(name));
     const std::string dir = MakeTempDir("dxf-writer-audit");
     for (double scale : {0.01, 1.0, 0.5}) {
         doc.GetPaperInfo().SetScale("s", scale);
         const std::string path = dir + "/every-kind-" + std::to_string(scale) + ".dxf";
+        MessageBoxRecorder told;
         ASSERT_EQ(MDXFWriter(doc).Write(path), 1);
         std::string output;
         EXPECT_EQ(RunScript("dxf_audit.py", {path}, &output), 0) << output;
+        ASSERT_EQ(told.Messages().size(), 1u);
+        EXPECT_TRUE(
+            Contains(told.Messages()[0].text, "\n    a:b → a_b-2\n    a;b → a_b-3\n    x<>|y`\n → x___y__"))
+            << told.Messages()[0].text;
+        MTessarayDoc back;
+        ASSERT_EQ(MDXFReader(back).Read(path), 1);
+        EXPECT_EQ(back.GetLayers()->GetLayerCount(), doc.GetLayers()->GetLayerCount());
     }
     // An empty drawing too.
     MTessarayDoc empty;

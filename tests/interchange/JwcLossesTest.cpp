@@ -74,7 +74,9 @@ TEST_F(JwcLosses, RecordsBeyondTheRangeOfNumbersAreToldByKind) {
     b.arcs = {jwtest::ArcRecord(0, 0, inf, 10000, 0, 0, 0, 1, 2, 0),
               jwtest::ArcRecord(nan, 0, 1, 5000, 0, 0, 0, 1, 2, 0)};
     b.block = std::string("a\0", 2);
-    b.texts = {jwtest::TextRecord(0, nan, 1, 0, 0, 0x1000, 3, 0, 0)};
+    // A text of a kind the file has no size for refused the whole drawing.
+    b.texts = {jwtest::TextRecord(0, nan, 1, 0, 0, 0x1000, 3, 0, 0),
+               jwtest::TextRecord(0, 0, 1, 0, 0, 0x1000, 11, 0, 0)};
     b.points = {jwtest::PointRecord(inf, 0, 0, 1)};
     b.markXY = {{{nan, 0}}};
     b.markLayers = {0};
@@ -83,7 +85,7 @@ TEST_F(JwcLosses, RecordsBeyondTheRangeOfNumbersAreToldByKind) {
     EXPECT_EQ(ShapeCount(), 1);
     ASSERT_EQ(told.Messages().size(), 1u);
     const std::string& text = told.Messages()[0].text;
-    for (const char* kind : {"線 2", "円・円弧 2", "文字 1", "点 1", "マーク 1"})
+    for (const char* kind : {"線 2", "円・円弧 2", "文字 2", "点 1", "マーク 1"})
         EXPECT_NE(text.find("\n    " + std::string(kind)), std::string::npos) << kind << "\n" << text;
 }
 

@@ -102,8 +102,6 @@ TEST_F(JwcReaderTest, DamagedFilesAreRefusedAsAWhole) {
     b.markCountOverride = 101;  // the arrays hold entries 1..100
     ExpectRefused(b.Build(), 62700);
     b = good;
-    b.texts[0] = TextRecord(0, 0, 1, 0, 0, 0x1000, 11, 0, 0);  // kinds are 0..10
-    ExpectRefused(b.Build(), 62700);
     b.texts[0] = TextRecord(0, 0, 1, 0, 3, 0x1000, 3, 0, 0);  // one past the block
     ExpectRefused(b.Build(), 62700);
     b.texts[0] = TextRecord(0, 0, 1, 0, 0, 0x0FFF, 3, 0, 0);  // before the block

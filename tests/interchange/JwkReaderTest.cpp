@@ -14,6 +14,7 @@
 #include "model/shapes/curves/CircleShape.h"
 #include "model/shapes/lines/LineShape.h"
 #include "model/shapes/text/TextShape.h"
+#include "platform/Profile.h"
 #include "tests/interchange/JwcTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -59,6 +60,7 @@ TEST_F(JwkReaderTest, RecordsBecomeOneGroup) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetString(), "cd");
     EXPECT_DOUBLE_EQ(text->GetTextSize(), 3.0 / 0.05);  // the default height of kind 3
+    EXPECT_EQ(text->GetFontName(), GetJWCFontName(AfxGetProfile()));  // as the drawings' reader gives
     EXPECT_TRUE(messages.Messages().empty());
 }
 

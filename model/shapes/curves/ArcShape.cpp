@@ -256,20 +256,37 @@ double MCircleArcShape::SnapPoints(MSnapPoint& snap, const MFloatPoint& cursor, 
 
 // The normalised angles of a full turn may land a rounding step apart in either order; equal
 // angles make the full turn again.
+void MCircleArcShape::MirrorAngles(bool acrossVertical) {
+    const double start = m_startAngle, end = m_endAngle;
+    if (acrossVertical) {
+        m_startAngle = MRadian(kPi - end);
+        m_endAngle = IsFullTurn(start, end) ? m_startAngle : MRadian(kPi - start).GetValue();
+    } else {
+        m_startAngle = -MRadian(end).GetValue();
+        m_endAngle = IsFullTurn(start, end) ? m_startAngle : -MRadian(start).GetValue();
+    }
+}
+
 void MCircleArcShape::MirrorX(double x, double) {
     m_center.x = 2 * x - m_center.x;
-    const double start = m_startAngle, end = m_endAngle;
-    m_startAngle = MRadian(kPi - end);
-    m_endAngle = IsFullTurn(start, end) ? m_startAngle : MRadian(kPi - start).GetValue();
+    MirrorAngles(true);
     RegeneratePoints();
 }
 
 void MCircleArcShape::MirrorY(double, double y) {
     m_center.y = 2 * y - m_center.y;
-    const double start = m_startAngle, end = m_endAngle;
-    m_startAngle = -MRadian(end).GetValue();
-    m_endAngle = IsFullTurn(start, end) ? m_startAngle : -MRadian(start).GetValue();
+    MirrorAngles(false);
     RegeneratePoints();
+}
+
+void MCircleArcShape::ScaleBy(const MShapeScale& scale) {
+    // A negative factor mirrors the arc: without its angles turned over, the arc would open to the
+    // side it opened to before, about its mirrored centre.
+    if (std::fabs(scale.sx) >= kZeroTolerance && std::fabs(scale.sy) >= kZeroTolerance) {
+        if (scale.sx < 0) MirrorAngles(true);
+        if (scale.sy < 0) MirrorAngles(false);
+    }
+    MCircleShape::ScaleBy(scale);
 }
 
 void MCircleArcShape::Rotate(double cx, double cy, double angle) {

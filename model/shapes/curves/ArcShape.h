@@ -29,6 +29,8 @@ public:
     // Centre (kind 8), start and end (kind 1), the middle of the arc (kind 4).
     double SnapPoints(MSnapPoint& snap, const MFloatPoint& cursor, const MFloatRect& aperture, int kinds,
                       double best) override;
+    // The circle's, the angles turned over by a negative factor, as a mirror turns them.
+    void ScaleBy(const MShapeScale& scale) override;
     void MirrorX(double x, double y) override;
     void MirrorY(double x, double y) override;
     void Rotate(double cx, double cy, double angle) override;
@@ -62,6 +64,10 @@ protected:
     // The text line; the sector's has no arrows.
     void WriteArcText(std::ostream& os, BOOL withArrows) const;
     void ReadArcText(std::istream& is, BOOL withArrows);
+
+private:
+    // The angles mirrored across a vertical (or horizontal) line through the centre.
+    void MirrorAngles(bool acrossVertical);
 };
 
 // The angles an arc's outline is built from: non-finite ones made defined (start 0, end the

@@ -167,6 +167,19 @@ TEST_F(ArcShapeTest, MirrorsAndRotationTurnTheAngles) {
     full.Rotate(0, 0, 1);
     EXPECT_NEAR(full.m_endAngle - full.m_startAngle, kTwoPi, 1e-12);
 
+    // A negative factor mirrors: the arc's points are the images of its old ones (its ends change
+    // places when one factor is negative).
+    for (const MFloatPoint f : {MFloatPoint(-2, 2), MFloatPoint(2, -2), MFloatPoint(-2, -2)}) {
+        MCircleArcShape s = Arc(5, 0, 10, 0, kPi / 2);
+        const auto image = [&](const MFloatPoint& p) { return MFloatPoint(1 + f.x * (p.x - 1), 1 + f.y * (p.y - 1)); };
+        const MFloatPoint start = image(s.GetPoint(0)), middle = image(s.GetPoint(24)), end = image(s.GetPoint(48));
+        s.ScaleXY({1, 1}, f.x, f.y);
+        const bool swapped = f.x * f.y < 0;
+        ExpectNear(s.GetPoint(0), swapped ? end : start);
+        ExpectNear(s.GetPoint(24), middle);
+        ExpectNear(s.GetPoint(48), swapped ? start : end);
+    }
+
     std::unique_ptr<MCadShape> copy(Arc(5, 0, 10, 0, kPi / 2).CreateMirroredX(0, 0));
     ASSERT_EQ(copy->GetRuntimeClass(), RUNTIME_CLASS(MCircleArcShape));
     EXPECT_DOUBLE_EQ(static_cast<MCircleArcShape*>(copy.get())->m_endAngle, kPi);
