@@ -451,6 +451,9 @@ enum : unsigned int {
     IDS_FILE_READ_ONLY = 62835,
     IDS_FILE_TOO_LARGE = 62836,
     IDS_FILE_FAILED = 62837,
+    // A write refused by the file's folder, not by the file; a name longer than the system allows.
+    IDS_FOLDER_NO_PERMISSION = 62842,
+    IDS_FILE_NAME_TOO_LONG = 62843,
     // ----- Drawing attributes and the tools' context menu -----
     ID_LINE_COLOR_FIRST = 200,
     ID_LINE_COLOR_LAST = 215,
