@@ -141,8 +141,8 @@ BOOL CSafeFile::Open(const std::string& path, unsigned flags) {
     }
     // The temporary file's name is cut to fit; the name it is renamed to is not.
     const long nameMax = ::pathconf(folder.c_str(), _PC_NAME_MAX);
-    if (m_target.size() - m_target.find_last_of('/') - 1 >
-        static_cast<std::size_t>(nameMax > 0 ? nameMax : NAME_MAX)) {
+    const std::size_t nameLength = m_target.size() - (m_target.find_last_of('/') + 1);  // npos + 1 is 0
+    if (nameLength > static_cast<std::size_t>(nameMax > 0 ? nameMax : NAME_MAX)) {
         Fail(ENAMETOOLONG, path);
         return FALSE;
     }
