@@ -446,14 +446,14 @@ enum : unsigned int {
     IDS_JWC_TEXTS_DROPPED = 62831,
     // What went wrong with a file, before the system's own words.
     IDS_FILE_NO_PERMISSION = 62832,
+    // The same refused by the file's folder, not the file; a name longer than the system allows.
+    IDS_FOLDER_NO_PERMISSION = 62842,
+    IDS_FILE_NAME_TOO_LONG = 62843,
     IDS_FILE_NO_SPACE = 62833,
     IDS_FILE_NOT_FOUND = 62834,
     IDS_FILE_READ_ONLY = 62835,
     IDS_FILE_TOO_LARGE = 62836,
     IDS_FILE_FAILED = 62837,
-    // A write refused by the file's folder, not by the file; a name longer than the system allows.
-    IDS_FOLDER_NO_PERMISSION = 62842,
-    IDS_FILE_NAME_TOO_LONG = 62843,
     // ----- Drawing attributes and the tools' context menu -----
     ID_LINE_COLOR_FIRST = 200,
     ID_LINE_COLOR_LAST = 215,

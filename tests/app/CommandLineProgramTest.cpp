@@ -1,6 +1,9 @@
 // The built program printing every sample from the command line ends by itself, with the PDF or with a
 // failing status and no file, whatever the reading asks.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "platform/SaveTemporaries.h"
 #include "platform/Strings.h"
@@ -84,7 +87,19 @@ TEST_F(CommandLineProgram, APdfThatCannotBeWrittenWholeIsToldAndTheOldOneStays) 
     ASSERT_EQ(RunProgram(args, ProgramEnvironment(), std::chrono::seconds(120)), 0);
     const std::size_t whole = ReadFile(pdf).size();
     std::ofstream(pdf, std::ios::trunc) << "old pdf";
-    EXPECT_EQ(RunProgram(args, ProgramEnvironment(), std::chrono::seconds(120), err, whole / 2), 1);
+    {
+        // The program inherits the limit, and the signal ignored: its writes past half the PDF fail
+        // as on a full disk. This process writes no file meanwhile.
+        rlimit kept{};
+        ::getrlimit(RLIMIT_FSIZE, &kept);
+        const rlimit half{whole / 2, kept.rlim_max};
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &half), 0);
+        const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+        const int status = RunProgram(args, ProgramEnvironment(), std::chrono::seconds(120), err);
+        std::signal(SIGXFSZ, signal);
+        ::setrlimit(RLIMIT_FSIZE, &kept);
+        EXPECT_EQ(status, 1);
+    }
     const std::string told = ReadFile(err);
     EXPECT_EQ(told.rfind("tessaray: " + AfxLoadString(IDS_FILE_TOO_LARGE), 0), 0u) << told;
     EXPECT_NE(told.find(pdf), std::string::npos) << told;

@@ -7,7 +7,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <QFontDatabase>
 #include <QSettings>
@@ -38,10 +37,9 @@ inline std::string ReadFile(const std::string& path) {
 
 // Runs the program with the environment given, waiting at most `limit` (a guard against a hang, no
 // speed goal); -1 when it had to be killed, else its exit status. Standard error goes to errorFile
-// when one is named. A file size limit makes the program's writes past it fail as on a full disk.
+// when one is named.
 inline int RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                      std::chrono::seconds limit, const std::string& errorFile = std::string(),
-                      rlim_t fileSizeLimit = RLIM_INFINITY) {
+                      std::chrono::seconds limit, const std::string& errorFile = std::string()) {
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -55,21 +53,7 @@ inline int RunProgram(const std::vector<std::string>& args, const std::vector<st
     if (!errorFile.empty())
         posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    // The child inherits the limit, and the signal ignored, from the moment of the spawn.
-    const bool limiting = fileSizeLimit != RLIM_INFINITY;
-    rlimit kept{};
-    getrlimit(RLIMIT_FSIZE, &kept);
-    const rlimit limited{fileSizeLimit, kept.rlim_max};
-    void (*signal)(int) = SIG_DFL;
-    if (limiting) {
-        setrlimit(RLIMIT_FSIZE, &limited);
-        signal = std::signal(SIGXFSZ, SIG_IGN);
-    }
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    if (limiting) {
-        std::signal(SIGXFSZ, signal);
-        setrlimit(RLIMIT_FSIZE, &kept);
-    }
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return -2;
     const auto start = std::chrono::steady_clock::now();
