@@ -39,13 +39,16 @@ bool EndsWithPdf(const std::string& name) {
 }
 
 // Beside the drawing, the first of "<name>.pdf", "<name> (2).pdf", ... that names nothing, not
-// even a broken link; empty when none of the first thousands does.
+// even a broken link; empty when none of the first thousands does. A name that cannot be looked at
+// (too long, a folder that may not be read) is taken too: writing it tells why it fails.
 std::string FreePdfName(const std::string& drawing) {
     const std::string stem = std::filesystem::path(drawing).replace_extension().string();
     for (int n = 1; n < 10000; ++n) {
         std::string name = stem + (n == 1 ? std::string() : " (" + std::to_string(n) + ")") + ".pdf";
         std::error_code error;
-        if (std::filesystem::symlink_status(name, error).type() == std::filesystem::file_type::not_found)
+        const auto type = std::filesystem::symlink_status(name, error).type();
+        if (type == std::filesystem::file_type::not_found ||
+            (error && type == std::filesystem::file_type::none))
             return name;
     }
     return std::string();

@@ -22,6 +22,7 @@
 #include "platform/Document.h"
 
 class CDC;
+struct CFileFailure;
 class MCadView;
 class MDocumentView;
 class MLShapeArray;
@@ -189,6 +190,8 @@ public:
     static std::string FileErrorText(int error);
     // A message box with that text.
     static void ReportFileError(int error);
+    // A message box that says what failed and where (platform/FileFailure.h).
+    static void ReportFileFailure(const CFileFailure& failure);
     // Tells that the file ended before its end mark and opened untitled.
     static void ReportCutShort(const std::string& path);
     // In one message: that the file ended early, what the reader left out or changed, and that the

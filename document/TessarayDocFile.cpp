@@ -22,6 +22,7 @@
 #include "platform/Cp932.h"
 #include "platform/Exceptions.h"
 #include "platform/File.h"
+#include "platform/FileFailure.h"
 #include "platform/Strings.h"
 #include "platform/TextFile.h"
 #include "resources/ResourceIds.h"
@@ -129,42 +130,15 @@ void MTessarayDoc::ReportRead(const std::string& path, bool cutShort, const MTex
 }
 
 std::string MTessarayDoc::FileErrorText(int error) {
-    if (error == 0) return AfxLoadString(IDS_CANNOT_OPEN_FILE);
-    UINT id = IDS_FILE_FAILED;
-    switch (error) {
-        case EACCES:
-        case EPERM:
-            id = IDS_FILE_NO_PERMISSION;
-            break;
-        case ENOSPC:
-        case EDQUOT:
-            id = IDS_FILE_NO_SPACE;
-            break;
-        case ENOENT:
-        case ENOTDIR:
-            id = IDS_FILE_NOT_FOUND;
-            break;
-        case EROFS:
-            id = IDS_FILE_READ_ONLY;
-            break;
-        case EFBIG:
-            id = IDS_FILE_TOO_LARGE;
-            break;
-        case ENOMEM:
-            id = IDS_EXCEPTION_MEMORY;
-            break;
-        case ENOTSUP:
-            id = IDS_EXCEPTION_NOT_SUPPORTED;
-            break;
-        default:
-            break;
-    }
-    // The system's own words (English on most systems) only as the detail.
-    return AfxLoadString(id) + "\n\n" + Cp932Cut(std::strerror(error), 128);
+    return FileFailureText({error});
 }
 
 void MTessarayDoc::ReportFileError(int error) {
     AfxMessageBox(FileErrorText(error), MB_OK | MB_ICONEXCLAMATION);
+}
+
+void MTessarayDoc::ReportFileFailure(const CFileFailure& failure) {
+    AfxMessageBox(FileFailureText(failure), MB_OK | MB_ICONEXCLAMATION);
 }
 
 // ---- Reading ------------------------------------------------------------------------------------
@@ -475,7 +449,7 @@ BOOL MTessarayDoc::WriteTextDocument(const std::string& path) {
     const auto failed = [&out] {
         if (!out.fail()) return false;
         out.Close();  // removes the temporary file; the target stays as it was
-        ReportFileError(out.GetError() ? out.GetError() : EIO);
+        ReportFileFailure(out.GetFailure());
         return true;
     };
     if (failed()) return FALSE;
@@ -490,17 +464,17 @@ BOOL MTessarayDoc::WriteTextDocument(const std::string& path) {
     } catch (const std::bad_alloc&) {
         out.setstate(std::ios::badbit);
         out.Close();
-        ReportFileError(ENOMEM);
+        ReportFileFailure({ENOMEM, path});
         return FALSE;
     } catch (const CException&) {
         out.setstate(std::ios::badbit);
         out.Close();
-        ReportFileError(EIO);
+        ReportFileFailure({EIO, path});
         return FALSE;
     }
     // Closing replaces the target; a failure there (a full disk, a refused rename) is a failed save.
     if (!out.Close()) {
-        ReportFileError(out.GetError() ? out.GetError() : EIO);
+        ReportFileFailure(out.GetFailure());
         return FALSE;
     }
     SetModifiedFlag(FALSE);

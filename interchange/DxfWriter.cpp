@@ -153,7 +153,7 @@ int MDXFWriter::Write(const std::string& path) {
     // The same words as a failed save of the drawing itself: a full disk says so.
     if (out.fail()) {
         out.Close();
-        MTessarayDoc::ReportFileError(out.GetError() ? out.GetError() : EIO);
+        MTessarayDoc::ReportFileFailure(out.GetFailure());
         return 0;
     }
     Renaming renamed;
@@ -168,7 +168,7 @@ int MDXFWriter::Write(const std::string& path) {
     // Closing puts the new file in place; a failed write or rename leaves the target as it was.
     if (out.fail() || !out.Close()) {
         out.Close();
-        MTessarayDoc::ReportFileError(out.GetError() ? out.GetError() : EIO);
+        MTessarayDoc::ReportFileFailure(out.GetFailure());
         return 0;
     }
     if (!renamed.empty()) {

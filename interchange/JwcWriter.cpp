@@ -14,6 +14,7 @@
 #include "interchange/JwcShapeExport.h"
 #include "model/shapes/CadShape.h"
 #include "platform/Cp932.h"
+#include "platform/SafeFile.h"
 #include "platform/Strings.h"
 #include "platform/TextFile.h"
 #include "resources/ResourceIds.h"
@@ -194,9 +195,10 @@ int MJWCWriter::Write(const std::string& path) {
         AfxMessageBox(AfxLoadString(IDS_CANNOT_OPEN_FILE), MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
-    // The same words as a failed save of the drawing itself: a full disk says so.
-    if (const int error = WriteFileAtomically(path, bytes)) {
-        MTessarayDoc::ReportFileError(error);
+    // The same road and words as a save of the drawing itself.
+    CFileFailure failure;
+    if (!WriteFileSafely(path, bytes, &failure)) {
+        MTessarayDoc::ReportFileFailure(failure);
         return 0;
     }
     if (m_replaced + m_texts.GetReplacedCount() > 0) MTessarayDoc::ReportCharactersReplaced();

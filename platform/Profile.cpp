@@ -1,16 +1,22 @@
 #include "platform/Profile.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+#include <filesystem>
 #include <map>
+#include <system_error>
 
 #include "platform/ProgramState.h"
+#include "platform/SafeFile.h"
 #include "platform/TextFile.h"
+#include "platform/detail/IniText.h"
 
 namespace {
 
@@ -86,6 +92,11 @@ private:
 
 QString QStr(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
+// The settings library's place for the program's INI file.
+QString UserProfileFileName() {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, kCompany, kApplication).fileName();
+}
+
 // Subkeys become nested groups; the INI file keeps the program's own section names.
 QString GroupKey(std::string_view section, std::string_view entry) {
     QString group = QStr(section);
@@ -93,12 +104,19 @@ QString GroupKey(std::string_view section, std::string_view entry) {
     return group + QLatin1Char('/') + QStr(entry);
 }
 
+// The INI file of the user's settings, read once and written whole on the program's road for files
+// whenever a change is made (at the event loop's next turn, or on Sync).
 class SettingsProfile : public CProfile {
 public:
-    SettingsProfile() : m_settings(QSettings::IniFormat, QSettings::UserScope, kCompany, kApplication) {}
+    SettingsProfile() : m_path(QFile::encodeName(UserProfileFileName()).toStdString()) {
+        const QSettings file(QFile::decodeName(QByteArray::fromStdString(m_path)), QSettings::IniFormat);
+        for (const QString& key : file.allKeys())
+            m_values[key] = file.value(key);
+    }
+    ~SettingsProfile() override { Sync(); }
 
     int GetProfileInt(std::string_view section, std::string_view entry, int defaultValue) override {
-        const QVariant v = m_settings.value(GroupKey(section, entry));
+        const QVariant v = Value(section, entry);
         if (!v.isValid()) return defaultValue;
         bool ok = false;
         const int i = v.toInt(&ok);
@@ -106,23 +124,23 @@ public:
     }
     BOOL WriteProfileInt(std::string_view section, std::string_view entry, int value) override {
         const QString key = GroupKey(section, entry);
-        if (!HoldsText(key, QString::number(value))) m_settings.setValue(key, value);
+        if (!HoldsText(key, QString::number(value))) Set(key, value);
         return TRUE;
     }
     std::string GetProfileString(std::string_view section, std::string_view entry,
                                  std::string_view defaultValue) override {
-        const QVariant v = m_settings.value(GroupKey(section, entry));
+        const QVariant v = Value(section, entry);
         if (!v.isValid()) return std::string(defaultValue);
         return v.toString().toStdString();
     }
     BOOL WriteProfileString(std::string_view section, std::string_view entry, std::string_view value) override {
         const QString key = GroupKey(section, entry);
         const QString text = QStr(value);
-        if (!HoldsText(key, text)) m_settings.setValue(key, text);
+        if (!HoldsText(key, text)) Set(key, text);
         return TRUE;
     }
     BOOL GetProfileBinary(std::string_view section, std::string_view entry, std::vector<BYTE>& data) override {
-        const QVariant v = m_settings.value(GroupKey(section, entry));
+        const QVariant v = Value(section, entry);
         if (!v.isValid()) return FALSE;
         const QByteArray bytes = v.toByteArray();
         data.assign(bytes.begin(), bytes.end());
@@ -132,41 +150,76 @@ public:
                             std::size_t size) override {
         const QString key = GroupKey(section, entry);
         const QByteArray bytes(static_cast<const char*>(data), static_cast<qsizetype>(size));
-        const QVariant held = m_settings.value(key);
-        if (held.typeId() != QMetaType::QByteArray || held.toByteArray() != bytes)
-            m_settings.setValue(key, bytes);
+        const QVariant held = Value(key);
+        if (held.typeId() != QMetaType::QByteArray || held.toByteArray() != bytes) Set(key, bytes);
         return TRUE;
     }
     BOOL HasEntry(std::string_view section, std::string_view entry) override {
-        return m_settings.contains(GroupKey(section, entry)) ? TRUE : FALSE;
+        return Value(section, entry).isValid() ? TRUE : FALSE;
     }
     BOOL DeleteEntry(std::string_view section, std::string_view entry) override {
-        const QString key = GroupKey(section, entry);
-        if (!m_settings.contains(key)) return FALSE;
-        m_settings.remove(key);
+        if (m_values.erase(GroupKey(section, entry)) == 0) return FALSE;
+        Changed();
         return TRUE;
     }
     BOOL DeleteSection(std::string_view section) override {
         QString group = QStr(section);
-        group.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        m_settings.remove(group);
+        group = Normalized(group.replace(QLatin1Char('\\'), QLatin1Char('/')));
+        const QString below = group + QLatin1Char('/');
+        for (auto it = m_values.begin(); it != m_values.end();) {
+            if (group.isEmpty() || it->first == group || it->first.startsWith(below)) {
+                it = m_values.erase(it);
+                Changed();
+            } else {
+                ++it;
+            }
+        }
         return TRUE;
     }
     BOOL DeleteAll() override {
-        m_settings.clear();
+        m_values.clear();
+        Changed();
         return Sync();
     }
     BOOL Sync() override {
-        m_settings.sync();
-        return m_settings.status() == QSettings::NoError ? TRUE : FALSE;
+        if (!m_changed) return m_failed ? FALSE : TRUE;
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(m_path).parent_path(), ignored);
+        m_failed = !WriteFileSafely(m_path, IniText(m_values));
+        // A failed write is tried again with the next change or Sync.
+        m_changed = m_failed;
+        return m_failed ? FALSE : TRUE;
     }
 
 private:
+    // As the settings library names keys: no leading, trailing or doubled slashes.
+    static QString Normalized(const QString& key) {
+        return key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
+    }
+    static QString GroupKey(std::string_view section, std::string_view entry) {
+        return Normalized(::GroupKey(section, entry));
+    }
+    QVariant Value(const QString& key) const {
+        const auto it = m_values.find(key);
+        return it == m_values.end() ? QVariant() : it->second;
+    }
+    QVariant Value(std::string_view section, std::string_view entry) const {
+        return Value(GroupKey(section, entry));
+    }
+    void Set(const QString& key, const QVariant& value) {
+        m_values[key] = value;
+        Changed();
+    }
+    void Changed() {
+        if (m_changed) return;
+        m_changed = true;
+        if (QCoreApplication::instance()) QTimer::singleShot(0, &m_turn, [this] { Sync(); });
+    }
     // Whether the entry already holds this text (as a number or a text): then it is not written
-    // again, since every change saves the whole file anew, flushed to the disk, at the event
-    // loop's next turn, and every start writes the same few entries.
+    // again, since every change saves the whole file anew, flushed to the disk, and every start
+    // writes the same few entries.
     bool HoldsText(const QString& key, const QString& text) const {
-        const QVariant held = m_settings.value(key);
+        const QVariant held = Value(key);
         switch (held.typeId()) {
             case QMetaType::QString:
             case QMetaType::Int:
@@ -176,7 +229,11 @@ private:
         }
     }
 
-    QSettings m_settings;
+    std::string m_path;
+    std::map<QString, QVariant> m_values;
+    bool m_changed = false;
+    bool m_failed = false;
+    QObject m_turn;  // ends the pending write of a profile that is gone
 };
 
 }  // namespace
@@ -200,8 +257,7 @@ std::unique_ptr<CProfile> AfxSetProfile(std::unique_ptr<CProfile> profile) {
 BOOL RemoveUserProfile() {
     // The profile in use writes what it still holds before the file goes.
     AfxSetProfile(CreateMemoryProfile());
-    const QFileInfo file(
-        QSettings(QSettings::IniFormat, QSettings::UserScope, kCompany, kApplication).fileName());
+    const QFileInfo file(UserProfileFileName());
     if (file.exists() && !QFile::remove(file.filePath())) return FALSE;
     // rmdir removes only an empty folder: the company's other files keep it.
     const QDir company = file.dir();

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/SafeFile.h"
+
 extern char** environ;
 
 namespace {
@@ -64,21 +66,7 @@ bool WriteIfChanged(const fs::path& path, const std::string& text, bool& changed
     std::error_code ec;
     if (fs::exists(path, ec) && ReadText(path) == text) return true;
     fs::create_directories(path.parent_path(), ec);
-    const fs::path temporary = path.string() + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            fs::remove(temporary, ec);
-            return false;
-        }
-    }
-    fs::rename(temporary, path, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        return false;
-    }
+    if (!WriteFileSafely(path.string(), text)) return false;
     changed = true;
     return true;
 }

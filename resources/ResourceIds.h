@@ -446,6 +446,9 @@ enum : unsigned int {
     IDS_JWC_TEXTS_DROPPED = 62831,
     // What went wrong with a file, before the system's own words.
     IDS_FILE_NO_PERMISSION = 62832,
+    // The same refused by the file's folder, not the file; a name longer than the system allows.
+    IDS_FOLDER_NO_PERMISSION = 62842,
+    IDS_FILE_NAME_TOO_LONG = 62843,
     IDS_FILE_NO_SPACE = 62833,
     IDS_FILE_NOT_FOUND = 62834,
     IDS_FILE_READ_ONLY = 62835,

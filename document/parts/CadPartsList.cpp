@@ -196,7 +196,7 @@ BOOL SavePartsListFile(MCadPartsList& list) {
     if (os) list.WritePartsFile(os);
     const BOOL closed = os.IsOpen() ? os.Close() : FALSE;
     if (!closed || os.fail()) {
-        MTessarayDoc::ReportFileError(os.GetError() ? os.GetError() : EIO);
+        MTessarayDoc::ReportFileFailure(os.GetFailure());
         return FALSE;
     }
     // Every change writes the list again: only a loss the file did not have yet is told.

@@ -37,12 +37,13 @@ public:
     int GetDeviceCaps(int index) const;
     // Pending drawing reaches the target's pixels.
     void Flush();
-    // Printing jobs (other targets accept them); each returns <= 0 on failure.
+    // Printing jobs (other targets accept them); each returns <= 0 on failure. A printer context
+    // that writes a file finishes it at the end of the document.
     int StartDoc(const std::string& name);
     int StartPage();
     int EndPage();
-    int EndDoc();
-    int AbortDoc();
+    virtual int EndDoc();
+    virtual int AbortDoc();
 
     // Objects. Each returns the previously selected object of its kind (nullptr on failure).
     CPen* SelectObject(CPen* pen);

@@ -1,16 +1,12 @@
 #include "platform/gdi/MetaFileDC.h"
 
-#include <QSaveFile>
-#include <QString>
-
+#include "platform/SafeFile.h"
 #include "platform/gdi/EmfBackend.h"
 
 CMetaFileDC::CMetaFileDC() = default;
 
-CMetaFileDC::~CMetaFileDC() {
-    // An unfinished file is dropped: the target keeps what it had.
-    if (m_file) m_file->cancelWriting();
-}
+// An unfinished file is dropped: the target keeps what it had.
+CMetaFileDC::~CMetaFileDC() = default;
 
 BOOL CMetaFileDC::CreateEnhanced(CDC* reference, const std::string& path, const RECT* frame,
                                  const std::string& description) {
@@ -22,10 +18,14 @@ BOOL CMetaFileDC::CreateEnhanced(CDC* reference, const std::string& path, const 
     } else {
         f = RECT{0, 0, ref.millimeters.cx * 100, ref.millimeters.cy * 100};
     }
-    std::unique_ptr<QSaveFile> file;
+    m_failure = {};
+    std::unique_ptr<CSafeFile> file;
     if (!path.empty()) {
-        file = std::make_unique<QSaveFile>(QString::fromStdString(path));
-        if (!file->open(QIODevice::WriteOnly)) return FALSE;
+        file = std::make_unique<CSafeFile>();
+        if (!file->Open(path)) {
+            m_failure = file->GetFailure();
+            return FALSE;
+        }
     }
     m_file = std::move(file);
     AttachBackend(std::make_unique<EmfBackend>(ref, f, description));
@@ -43,17 +43,20 @@ BOOL CMetaFileDC::CloseEnhanced(std::vector<BYTE>* bytes) {
     auto* recorder = dynamic_cast<EmfBackend*>(GetBackend());
     std::vector<BYTE> data = recorder ? recorder->Finish() : std::vector<BYTE>();
     DeleteDC();
-    if (data.empty()) return FALSE;
+    if (data.empty()) {
+        m_file.reset();
+        return FALSE;
+    }
     if (!m_file) {
         if (bytes) *bytes = std::move(data);
         return TRUE;
     }
-    std::unique_ptr<QSaveFile> file = std::move(m_file);
-    const qint64 n = static_cast<qint64>(data.size());
-    if (file->write(reinterpret_cast<const char*>(data.data()), n) != n) {
-        file->cancelWriting();
+    std::unique_ptr<CSafeFile> file = std::move(m_file);
+    if (!file->Write(std::string_view(reinterpret_cast<const char*>(data.data()), data.size())) ||
+        !file->Commit()) {
+        m_failure = file->GetFailure();
         return FALSE;
     }
     if (bytes) *bytes = std::move(data);
-    return file->commit() ? TRUE : FALSE;
+    return TRUE;
 }

@@ -1,5 +1,7 @@
 #include "platform/ui/Print.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintPreviewDialog>
@@ -7,9 +9,14 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QWidget>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/ProgramState.h"
+#include "platform/SafeFile.h"
 #include "platform/Strings.h"
 #include "platform/gdi/QtGdi.h"
 #include "platform/ui/Controls.h"
@@ -39,7 +46,6 @@ QPageSize PageSizeOf(const std::string& name) {
 bool Apply(QPrinter& printer, const CPrinterSettings& s) {
     if (s.printerName.empty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(s.outputFile));
     } else {
         const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(s.printerName));
         if (info.isNull()) return false;
@@ -54,6 +60,34 @@ bool Apply(QPrinter& printer, const CPrinterSettings& s) {
     }
     printer.setCopyCount(std::max(1, s.copies));
     return true;
+}
+
+// Whether the file ends as the toolkit ends a PDF: "startxref", the offset of the cross-reference
+// table, "%%EOF". A write the disk refused leaves it shorter; the refusal's errno is found by
+// writing one byte more (the file is discarded anyway).
+bool IsWholePdf(CSafeFile& pdf) {
+    const int fd = pdf.GetDescriptor();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        pdf.Fail(errno, pdf.GetTargetPath());
+        return false;
+    }
+    std::string tail(static_cast<std::size_t>(std::min<off_t>(st.st_size, 1024)), '\0');
+    bool whole = ::pread(fd, tail.data(), tail.size(), st.st_size - static_cast<off_t>(tail.size())) ==
+                 static_cast<ssize_t>(tail.size());
+    const auto end = tail.rfind("%%EOF");
+    const auto mark = end == std::string::npos ? end : tail.rfind("startxref", end);
+    whole = whole && mark != std::string::npos;
+    if (whole) {
+        const long long table = std::atoll(tail.c_str() + mark + 9);
+        char head[4] = {};
+        whole = table > 0 && table < st.st_size && ::pread(fd, head, 4, table) == 4 &&
+                std::string_view(head, 4) == "xref";
+    }
+    if (whole) return true;
+    const int written = static_cast<int>(::pwrite(fd, "\n", 1, st.st_size));
+    pdf.Fail(written == 1 ? EIO : errno, pdf.GetTargetPath());
+    return false;
 }
 
 }  // namespace
@@ -98,18 +132,52 @@ BOOL GetPrinterCaps(const CPrinterSettings& settings, CPrinterCaps* caps) {
 CPrinterDC::CPrinterDC() = default;
 
 CPrinterDC::~CPrinterDC() {
-    // The back end draws on the printer: it goes first.
+    // The back end draws on the printer: it goes first. An unfinished PDF is dropped.
     DeleteDC();
 }
 
 BOOL CPrinterDC::CreatePrinterDC(const CPrinterSettings& settings) {
     DeleteDC();
+    m_pdf.reset();
+    m_failure = {};
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (!Apply(*printer, settings)) return FALSE;
-    if (settings.printerName.empty() && settings.outputFile.empty()) return FALSE;
-    if (!AttachPrinter(*this, printer.get())) return FALSE;
+    if (settings.printerName.empty()) {
+        if (settings.outputFile.empty()) return FALSE;
+        auto pdf = std::make_unique<CSafeFile>();
+        if (!pdf->Open(settings.outputFile)) {
+            m_failure = pdf->GetFailure();
+            return FALSE;
+        }
+        // The toolkit opens the temporary file by its descriptor: a name that is not UTF-8 would
+        // come out of a QString changed.
+        printer->setOutputFileName(QString::fromStdString(pdf->GetDescriptorPath()));
+        m_pdf = std::move(pdf);
+    }
+    if (!AttachPrinter(*this, printer.get())) {
+        m_pdf.reset();
+        return FALSE;
+    }
     m_printer = std::move(printer);
     return TRUE;
+}
+
+int CPrinterDC::EndDoc() {
+    const int ended = CDC::EndDoc();
+    std::unique_ptr<CSafeFile> pdf = std::move(m_pdf);
+    if (!pdf || ended <= 0) return ended;
+    // The toolkit tells nothing of a failed write: a file without its whole trailer was cut.
+    if (!IsWholePdf(*pdf) || !pdf->Commit()) {
+        m_failure = pdf->GetFailure();
+        return 0;
+    }
+    return ended;
+}
+
+int CPrinterDC::AbortDoc() {
+    const int aborted = CDC::AbortDoc();
+    m_pdf.reset();
+    return aborted;
 }
 
 // ----- dialogs ----------------------------------------------------------------------------------
@@ -192,7 +260,9 @@ BOOL DoPreparePrinting(CPrintInfo* info) {
     }
     auto printer = std::make_unique<CPrinterDC>();
     if (!printer->CreatePrinterDC(AfxGetPrinterSettings())) {
-        AfxMessageBox(kPrinterUnavailable, MB_OK | MB_ICONEXCLAMATION);
+        const CFileFailure& failure = printer->GetFailure();
+        AfxMessageBox(failure.error ? FileFailureText(failure) : kPrinterUnavailable,
+                      MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     info->m_pDC = std::move(printer);

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileFailure.h"
 #include "platform/gdi/DC.h"
 #include "platform/ui/Dialog.h"
 #include "resources/ResourceIds.h"
 
+class CSafeFile;
 class QPrinter;
 
 // The printer the application prints on. An empty printer name prints into the PDF file.
@@ -48,16 +50,25 @@ struct CPrinterCaps {
 BOOL GetPrinterCaps(const CPrinterSettings& settings, CPrinterCaps* caps);
 
 // A device context on the settings' printer; drawing starts with StartDoc and ends with EndDoc,
-// which writes the PDF file or hands the job to the printer.
+// which hands the job to the printer or puts the PDF file in place. The PDF is written on the
+// program's road for files (platform/SafeFile.h): checked whole before it takes its name, and a
+// name of any bytes is the name written.
 class CPrinterDC : public CDC {
 public:
     CPrinterDC();
     ~CPrinterDC() override;
-    // FALSE when the printer is not available or the PDF file has no name.
+    // FALSE when the printer is not available, the PDF file has no name or cannot be written
+    // (GetFailure says why).
     BOOL CreatePrinterDC(const CPrinterSettings& settings);
+    int EndDoc() override;
+    int AbortDoc() override;
+    // What failed and where, when the PDF file could not be written; no error otherwise.
+    const CFileFailure& GetFailure() const { return m_failure; }
 
 private:
     std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<CSafeFile> m_pdf;
+    CFileFailure m_failure;
 };
 
 // Print dialog flags.

@@ -1,7 +1,11 @@
 // The built program printing every sample from the command line ends by itself, with the PDF or with a
 // failing status and no file, whatever the reading asks.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
+
+#include "platform/SaveTemporaries.h"
 #include "platform/Strings.h"
 #include "resources/ResourceIds.h"
 #include "tests/app/ShellTestSupport.h"
@@ -73,6 +77,36 @@ TEST_F(CommandLineProgram, PrintingEverySampleEndsByItselfWithAPdfOrAFailingStat
     EXPECT_EQ(run({TESSARAY_PROGRAM, "-p", dir + "/missing.dxf"}), 1);
     EXPECT_NE(ReadFile(err).find(AfxLoadString(IDS_CANNOT_OPEN_FILE)), std::string::npos);
     EXPECT_FALSE(fs::exists(dir + "/missing.pdf"));
+}
+
+// Before, a PDF the disk could not hold was reported as printed, and the old one was cut.
+TEST_F(CommandLineProgram, APdfThatCannotBeWrittenWholeIsToldAndTheOldOneStays) {
+    const std::string drawing = WriteCross("plan.qfd");
+    const std::string pdf = dir + "/out.pdf", err = dir + "/stderr.txt";
+    const std::vector<std::string> args = {TESSARAY_PROGRAM, "-pt", drawing, pdf};
+    ASSERT_EQ(RunProgram(args, ProgramEnvironment(), std::chrono::seconds(120)), 0);
+    const std::size_t whole = ReadFile(pdf).size();
+    std::ofstream(pdf, std::ios::trunc) << "old pdf";
+    {
+        // The program inherits the limit, and the signal ignored: its writes past half the PDF fail
+        // as on a full disk. This process writes no file meanwhile.
+        rlimit kept{};
+        ::getrlimit(RLIMIT_FSIZE, &kept);
+        const rlimit half{whole / 2, kept.rlim_max};
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &half), 0);
+        const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+        const int status = RunProgram(args, ProgramEnvironment(), std::chrono::seconds(120), err);
+        std::signal(SIGXFSZ, signal);
+        ::setrlimit(RLIMIT_FSIZE, &kept);
+        EXPECT_EQ(status, 1);
+    }
+    const std::string told = ReadFile(err);
+    EXPECT_EQ(told.rfind("tessaray: " + AfxLoadString(IDS_FILE_TOO_LARGE), 0), 0u) << told;
+    EXPECT_NE(told.find(pdf), std::string::npos) << told;
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    EXPECT_EQ(ReadFile(pdf), "old pdf");
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_FALSE(IsSaveTemporaryOf(pdf, entry.path().filename().string())) << entry.path();
 }
 
 }  // namespace

@@ -115,6 +115,40 @@ TEST_F(CommandLinePrint, PrintingWithoutPrintersReplacesNoFileAndSaysWhereThePdf
     EXPECT_FALSE(std::filesystem::exists(dir + "/gone.pdf"));
 }
 
+// Before, a name in code page 932 printed into a file whose name had U+FFFD in it, and a name too
+// long for its " (2)" said that the printer could not be used.
+TEST_F(CommandLinePrint, APrintWritesTheNameItTellsOrSaysWhyThatNameCannotBeWritten) {
+    const std::string longStem(251, 'a');
+    const struct {
+        std::string drawing;  // a PDF of its name is there already when the name ends in "a"
+        std::string pdf;
+        UINT failure;  // the cause told, 0 when printed
+    } cases[] = {
+        {"\x90\x7d\x96\xca.qfd", "\x90\x7d\x96\xca.pdf", 0},
+        {longStem + ".qfd", longStem + " (2).pdf", IDS_FILE_NAME_TOO_LONG},
+    };
+    for (const auto& c : cases) {
+        const std::string drawing = WriteCross(c.drawing), pdf = dir + "/" + c.pdf;
+        if (c.failure) std::ofstream(dir + "/" + longStem + ".pdf") << "mine";
+        MTessarayApp& program = Start({"-p", drawing});
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(program.InitInstance());
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(program.ExitInstance(), c.failure ? 1 : 0);
+        if (c.failure) {
+            EXPECT_EQ(err.rfind("tessaray: " + AfxLoadString(c.failure), 0), 0u) << err;
+            EXPECT_NE(err.find(pdf), std::string::npos) << err;
+        } else {
+            EXPECT_EQ(ReadFile(pdf).substr(0, 4), "%PDF");
+            EXPECT_EQ(err, "tessaray: PDFﾌｧｲﾙ \"" + pdf + "\" に印刷しました。\n");
+        }
+        // The drawing, and the PDF printed or the one that was there: nothing of another name.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 5) << c.pdf;
+        std::filesystem::remove(drawing);
+        std::filesystem::remove(c.failure ? dir + "/" + longStem + ".pdf" : pdf);
+    }
+}
+
 TEST_F(CommandLinePrint, AnExchangeFilesQuestionsTakeTheirDefaultsWithoutWaitingForAnybody) {
     // A drawing far larger than any sheet at full size: only automatic scaling fits it.
     const std::string drawing = dir + "/large.dxf";

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -185,14 +186,18 @@ TEST(MirrorOStream, FailedRenameOrBackupOrSyncIsReportedAndKeepsTheOldTarget) {
     } cases[] = {{MMirrorOStream::kStepRename, 2},
                  {MMirrorOStream::kStepRename, 1},
                  {MMirrorOStream::kStepBackup, 1},
-                 {MMirrorOStream::kStepSyncFile, 2}};
+                 {MMirrorOStream::kStepSyncFile, 2},
+                 // The normal mode copies over the old file: what it overwrote comes back.
+                 {MMirrorOStream::kStepOverwrite, 0}};
     for (const auto& c : cases) {
         WriteBytes(target, "old\r\n");
+        WriteBytes(dir + "/plan.XBK", "older\r\n");
         FailStep fail(c.step, EACCES);
         EXPECT_FALSE(Save(target, c.mode, "new\n")) << c.step;
         EXPECT_EQ(ReadBytes(target), "old\r\n");
-        for (const auto& name : FolderNames(dir))
-            EXPECT_TRUE(name == "plan.qfd" || name == "plan.XBK") << name;
+        // Before, a failed rename in the backup mode had replaced the backup already.
+        EXPECT_EQ(ReadBytes(dir + "/plan.XBK"), "older\r\n") << c.step;
+        EXPECT_EQ(FolderNames(dir), (std::vector<std::string>{"plan.XBK", "plan.qfd"})) << c.step;
     }
 }
 
@@ -232,27 +237,71 @@ TEST(MirrorOStream, SavingThroughASymbolicLinkUpdatesTheFileItNames) {
 }
 
 // A real write failure: the file-size limit makes write() fail with EFBIG in a child process.
+// Before, the normal mode left the drawing cut at the limit.
 TEST(MirrorOStream, DiskFullDuringTheWriteKeepsTheOldDrawing) {
     const std::string dir = MakeTempDir("mirror_diskfull");
     const std::string target = dir + "/plan.qfd";
-    WriteBytes(target, "old\r\n");
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit {
-            100000, 100000
-        };
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const BOOL ok = Save(target, MMirrorOStream::kSafe, std::string(300000, 'z'));
-        ::_exit(ok ? 1 : 0);
+    for (int mode : {MMirrorOStream::kSafe, MMirrorOStream::kNormal}) {
+        WriteBytes(target, "old\r\n");
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            struct rlimit limit {
+                100000, 100000
+            };
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            const BOOL ok = Save(target, mode, std::string(300000, 'z'));
+            ::_exit(ok ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the save must report the failure";
+        EXPECT_EQ(ReadBytes(target), "old\r\n") << mode;
+        EXPECT_EQ(FolderNames(dir), std::vector<std::string>{"plan.qfd"});
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save must report the failure";
-    EXPECT_EQ(ReadBytes(target), "old\r\n");
-    EXPECT_EQ(FolderNames(dir), std::vector<std::string>{"plan.qfd"});
+}
+
+// Before, the saved drawing became the saver's: its owner could no longer save it.
+TEST(MirrorOStream, ASaveByAnotherUserKeepsTheOwnerTheGroupAndTheMode) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make the files of other users";
+    const struct {
+        uid_t owner;
+        gid_t group;
+        mode_t perms;
+        bool saverInGroup;  // the saver is uid 1500 (group 1500)
+        int mode;
+    } cases[] = {
+        {1600, 1700, 0664, true, MMirrorOStream::kSafe},     // a shared drawing of the team
+        {1500, 1700, 0640, true, MMirrorOStream::kSafe},     // the saver's own, in the team's group
+        {1500, 1700, 0644, false, MMirrorOStream::kBackup},  // a group the saver has left
+    };
+    for (const auto& c : cases) {
+        const std::string dir = MakeTempDir("mirror_owner");
+        ::chmod(dir.c_str(), 0777);
+        const std::string target = dir + "/team.qfd";
+        WriteBytes(target, "old\r\n");
+        ASSERT_EQ(::chown(target.c_str(), c.owner, c.group), 0);
+        ASSERT_EQ(::chmod(target.c_str(), c.perms), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const gid_t groups[] = {1700};
+            const bool became = ::setgroups(c.saverInGroup ? 1 : 0, groups) == 0 && ::setgid(1500) == 0 &&
+                                ::setuid(1500) == 0;
+            ::_exit(became && Save(target, c.mode, "new\n") ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.owner;
+        EXPECT_EQ(ReadBytes(target), "new\r\n");
+        struct stat st {};
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.owner);
+        EXPECT_EQ(st.st_gid, c.group);
+        EXPECT_EQ(st.st_mode & 07777, c.perms);
+    }
 }
 
 TEST(MirrorOStream, NormalModeWritesTheTargetDirectly) {

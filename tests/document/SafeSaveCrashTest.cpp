@@ -24,7 +24,7 @@
 #include <thread>
 
 #include "document/MirrorOStream.h"
-#include "document/SaveTemporaries.h"
+#include "platform/SaveTemporaries.h"
 #include "tests/document/DocumentTestSupport.h"
 #include "tests/support/TestSupport.h"
 

@@ -24,6 +24,7 @@
 #include "model/shapes/text/MultiTextShape.h"
 #include "model/shapes/text/TextShape.h"
 #include "platform/Cp932.h"
+#include "platform/FileFailure.h"
 
 using namespace dxftest;
 
@@ -150,7 +151,7 @@ TEST_F(DxfWriter, FailuresAreReportedAndLeaveTheTarget) {
     const std::string dir = MakeTempDir("dxf-writer-fail");
     EXPECT_EQ(MDXFWriter(doc).Write(dir + "/missing/x.dxf"), 0);
     ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_EQ(messages.Messages()[0].text, MTessarayDoc::FileErrorText(ENOENT));
+    EXPECT_EQ(messages.Messages()[0].text, FileFailureText({ENOENT, dir + "/missing", true}));
 
     const std::string path = dir + "/old.dxf";
     WriteFileBytes(path, "old contents");

@@ -14,6 +14,7 @@
 #include "interchange/JwcXdfInterchange.h"
 #include "model/shapes/lines/LineShape.h"
 #include "model/shapes/text/TextShape.h"
+#include "platform/FileFailure.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -52,7 +53,7 @@ protected:
     int layer = 0;
 };
 
-// Before, both exports said only that the file could not be opened.
+// Before, both exports said only that the file could not be opened, and named no file.
 TEST_F(ExportFailure, AFullDiskIsReportedInTheNativeSavesWordsAndTheTargetStays) {
     for (const char* name : {"x.dxf", "x.jwc"})
         for (const auto step :
@@ -62,7 +63,7 @@ TEST_F(ExportFailure, AFullDiskIsReportedInTheNativeSavesWordsAndTheTargetStays)
             std::ofstream(path, std::ios::binary) << "old";
             g_failing = step;
             const auto previous = MMirrorOStream::SetStepHook(&FailWithNoSpace);
-            EXPECT_EQ(Save(path), std::vector<std::string>{MTessarayDoc::FileErrorText(ENOSPC)});
+            EXPECT_EQ(Save(path), std::vector<std::string>{FileFailureText({ENOSPC, path})});
             MMirrorOStream::SetStepHook(previous);
             std::ifstream in(path, std::ios::binary);
             EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");

@@ -17,6 +17,7 @@
 #include "model/shapes/lines/LineShape.h"
 #include "model/shapes/lines/MarkShape.h"
 #include "model/shapes/text/TextShape.h"
+#include "platform/FileFailure.h"
 #include "resources/ResourceIds.h"
 #include "tests/interchange/JwcTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -285,7 +286,7 @@ TEST_F(JwcWriterTest, AFileThatCannotBeWrittenIsReportedAndLeavesNoFile) {
     MJWCWriter writer(doc);
     EXPECT_EQ(writer.Write(dir + "/missing/x.jwc"), 0);
     ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_EQ(messages.Messages()[0].text, MTessarayDoc::FileErrorText(ENOENT));
+    EXPECT_EQ(messages.Messages()[0].text, FileFailureText({ENOENT, dir + "/missing", true}));
     EXPECT_TRUE(std::filesystem::is_empty(dir));
 
     // An existing target stays as it was when the new file cannot be put in place.

@@ -76,17 +76,17 @@ BOOL MTessarayView::WriteMetafile(const std::string& path) {
     if (w < 0) frame.left = w, frame.right = 0;
     if (h < 0) frame.top = h, frame.bottom = 0;
     CMetaFileDC dc;
+    // A failure says what failed and where, as a failed save of the drawing does.
     if (!dc.CreateEnhanced(reference.get(), path, &frame, kExportDescription)) {
-        AfxMessageBox(IDS_CANNOT_OPEN_FILE, MB_OK | MB_ICONEXCLAMATION);
+        MTessarayDoc::ReportFileFailure(dc.GetFailure());
         return FALSE;
     }
     if (m_document) {
         MMetafileDrawingScope drawing;
         m_document->Draw(this, &dc);
     }
-    const BOOL written = dc.CloseEnhanced();
-    if (!written) {
-        AfxMessageBox(IDS_CANNOT_OPEN_FILE, MB_OK | MB_ICONEXCLAMATION);
+    if (!dc.CloseEnhanced()) {
+        MTessarayDoc::ReportFileFailure(dc.GetFailure());
         return FALSE;
     }
     return TRUE;

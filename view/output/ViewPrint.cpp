@@ -129,7 +129,12 @@ BOOL MTessarayView::OnFilePrint(BOOL direct) {
             OnEndPrinting(dc, &info);
             printed = dc->EndDoc() > 0 && printed;
         }
-        if (!printed) AfxMessageBox(kPrintFailed, MB_OK | MB_ICONEXCLAMATION);
+        // A PDF that could not be written says what failed and where.
+        if (!printed) {
+            const CFileFailure& failure = info.m_pDC->GetFailure();
+            AfxMessageBox(failure.error ? FileFailureText(failure) : kPrintFailed,
+                          MB_OK | MB_ICONEXCLAMATION);
+        }
     }
     UpdatePrinterPage(TRUE);
     if (m_document) m_document->UpdateAllViews(nullptr);

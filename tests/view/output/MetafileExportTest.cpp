@@ -1,5 +1,9 @@
 // The drawing saved as an enhanced metafile: the frame is the sheet, an independent reader places
 // the lines and texts where the drawing has them, and failures are reported.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -8,6 +12,7 @@
 #include "model/render/DrawFlags.h"
 #include "model/shapes/lines/MarkShape.h"
 #include "model/shapes/text/TextShape.h"
+#include "platform/SafeFile.h"
 #include "platform/gdi/EmfBackend.h"
 #include "platform/ui/Print.h"
 #include "tests/platform/EmfTestSupport.h"
@@ -92,15 +97,47 @@ TEST_F(MetafileExport, IndependentReaderPlacesLinesAndTextsWhereTheDrawingHasThe
     EXPECT_EQ(svg.text.find("#0000FF"), std::string::npos);
 }
 
-TEST_F(MetafileExport, AFileThatCannotBeWrittenIsReportedAndAnswersFalse) {
+namespace {
+int FailWritesWithNoSpace(CSafeFile::Step step) {
+    return step == CSafeFile::kStepWrite ? ENOSPC : 0;
+}
+}  // namespace
+
+// Before, every failure said that the file could not be opened, and named none.
+TEST_F(MetafileExport, AFileThatCannotBeWrittenIsReportedWithWhatFailedAndWhereAndAnswersFalse) {
     ViewHarness h(640, 480);
     h.AddLine(0, 0, 1000, 1000);
-    MessageBoxRecorder boxes;
-    const std::string path = dir + "/no/such/folder/x.emf";
-    EXPECT_FALSE(h.view->WriteMetafile(path));
-    EXPECT_TRUE(boxes.Saw(62700));
-    EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_FALSE(IsMetafileDrawing());
+    const std::string readOnly = dir + "/read-only.emf", locked = dir + "/locked";
+    std::ofstream(readOnly) << "old";
+    ::chmod(readOnly.c_str(), 0444);
+    std::filesystem::create_directory(locked);
+    ::chmod(locked.c_str(), 0555);
+    const struct {
+        std::string path;
+        CFileFailure told;
+        CSafeFile::StepHook hook;
+    } cases[] = {
+        {dir + "/no/such/folder/x.emf", {ENOENT, dir + "/no/such/folder", true}, nullptr},
+        {readOnly, {EACCES, readOnly}, nullptr},
+        {dir + "/full.emf", {ENOSPC, dir + "/full.emf"}, &FailWritesWithNoSpace},
+        {locked + "/x.emf", {EACCES, locked, true}, nullptr},  // the folder is to blame
+    };
+    for (const auto& c : cases) {
+        MessageBoxRecorder boxes;
+        const CSafeFile::StepHook previous = CSafeFile::SetStepHook(c.hook);
+        // The super-user may write any folder: another user meets the locked one.
+        const bool asOther = ::geteuid() == 0 && c.path.starts_with(locked);
+        if (asOther) ASSERT_EQ(::seteuid(1500), 0);
+        EXPECT_FALSE(h.view->WriteMetafile(c.path));
+        if (asOther) ASSERT_EQ(::seteuid(0), 0);
+        CSafeFile::SetStepHook(previous);
+        ASSERT_EQ(boxes.Messages().size(), 1u);
+        EXPECT_EQ(boxes.Messages()[0].text, FileFailureText(c.told));
+        EXPECT_EQ(std::filesystem::exists(c.path), c.path == readOnly);
+        EXPECT_FALSE(IsMetafileDrawing());
+    }
+    std::ifstream in(readOnly);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
 }
 
 TEST_F(MetafileExport, WithPrinterResolutionTheMetafileIsMeasuredAgainstThePrinter) {

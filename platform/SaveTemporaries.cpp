@@ -1,4 +1,4 @@
-#include "document/SaveTemporaries.h"
+#include "platform/SaveTemporaries.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -8,8 +8,6 @@
 #include <climits>
 #include <ctime>
 #include <vector>
-
-#include "document/MirrorOStream.h"
 
 namespace {
 
@@ -50,6 +48,14 @@ std::string FolderOfPath(std::string_view path) {
     return std::string(path.substr(0, slash));
 }
 
+std::string SaveBackupPathOf(std::string_view target) {
+    const auto slash = target.find_last_of('/');
+    const auto dot = target.find_last_of('.');
+    const bool hasExtension =
+        dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash);
+    return std::string(hasExtension ? target.substr(0, dot) : target) + ".XBK";
+}
+
 int MakeSaveTemporary(const std::string& target, std::string& path) {
     std::string name = FolderOfPath(target) + "/";
     name.append(TemporaryStem(target)).append(kMarker).append(kRandom).append(kSuffix);
@@ -76,7 +82,7 @@ bool IsSaveTemporaryOf(const std::string& target, std::string_view name) {
 
 int RemoveStaleSaveTemporaries(const std::string& target) {
     const std::string folder = FolderOfPath(target);
-    const std::string backup = MMirrorOStream::BackupPathOf(target);
+    const std::string backup = SaveBackupPathOf(target);
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return 0;
     int removed = 0;

@@ -12,6 +12,9 @@
 // The folder of a path: "." for a bare name, "/" for a file in the root.
 std::string FolderOfPath(std::string_view path);
 
+// The backup a save keeps of its target: the target's folder and name with the extension ".XBK".
+std::string SaveBackupPathOf(std::string_view target);
+
 // Creates a new, empty, private temporary file for target in target's folder, closed on exec.
 // Returns its descriptor and sets path; -1 with errno set when it cannot be made.
 int MakeSaveTemporary(const std::string& target, std::string& path);

@@ -1,0 +1,367 @@
+#include "platform/SafeFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <vector>
+
+#include "platform/ProgramState.h"
+#include "platform/SaveTemporaries.h"
+
+namespace {
+
+CProgramSlot<CSafeFile::StepHook>& StepHookSlot() {
+    static auto& slot = *new CProgramSlot<CSafeFile::StepHook>;
+    return slot;
+}
+
+constexpr int kMaxLinks = 40;  // as the system follows them
+
+bool WriteAll(int fd, std::string_view bytes, off_t at, int& err) {
+    while (!bytes.empty()) {
+        const ssize_t n =
+            at < 0 ? ::write(fd, bytes.data(), bytes.size()) : ::pwrite(fd, bytes.data(), bytes.size(), at);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+        if (at >= 0) at += n;
+    }
+    return true;
+}
+
+// Copies the whole of in over the start of out; size gets the bytes copied. With hooked the step
+// hook may fail each piece after it was written, as a full disk would the next.
+bool CopyFrom(int in, int out, off_t& size, int& err, bool hooked = false) {
+    std::vector<char> chunk(1 << 16);
+    size = 0;
+    for (;;) {
+        const ssize_t r = ::pread(in, chunk.data(), chunk.size(), size);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) {
+            err = errno;
+            return false;
+        }
+        if (r == 0) return true;
+        if (!WriteAll(out, std::string_view(chunk.data(), static_cast<std::size_t>(r)), size, err))
+            return false;
+        size += r;
+        if (hooked && (err = CSafeFile::RunHook(CSafeFile::kStepOverwrite)) != 0) return false;
+    }
+}
+
+mode_t CurrentUmask() {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+// The file a path names, its symbolic links followed; the path itself when nothing is there yet.
+int ResolveLinks(const std::string& path, std::string& file) {
+    file = path;
+    for (int hops = 0; hops < kMaxLinks; ++hops) {
+        struct stat st {};
+        if (::lstat(file.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+        if (!S_ISLNK(st.st_mode)) return 0;
+        std::vector<char> text(static_cast<std::size_t>(st.st_size) + 2);
+        const ssize_t n = ::readlink(file.c_str(), text.data(), text.size());
+        if (n < 0) return errno;
+        if (static_cast<std::size_t>(n) >= text.size()) continue;  // changed meanwhile: read it again
+        const std::string to(text.data(), static_cast<std::size_t>(n));
+        file = to.starts_with('/') ? to : FolderOfPath(file) + "/" + to;
+    }
+    return ELOOP;
+}
+
+// Gives the file at fd the owner and group of st where the saver may; false when it may not.
+bool TakeIdentity(int fd, const struct stat& st) {
+    const uid_t uid = st.st_uid == ::geteuid() ? static_cast<uid_t>(-1) : st.st_uid;
+    const gid_t gid = st.st_gid == ::getegid() ? static_cast<gid_t>(-1) : st.st_gid;
+    if (uid == static_cast<uid_t>(-1) && gid == static_cast<gid_t>(-1)) return true;
+    return ::fchown(fd, uid, gid) == 0;
+}
+
+bool IsFolderError(int error) {
+    return error == EACCES || error == EPERM;
+}
+
+}  // namespace
+
+CSafeFile::StepHook CSafeFile::SetStepHook(StepHook hook) {
+    return StepHookSlot().Exchange(hook);
+}
+
+int CSafeFile::RunHook(Step step) {
+    const StepHook hook = StepHookSlot().Get();
+    return hook ? hook(step) : 0;
+}
+
+CSafeFile::~CSafeFile() {
+    Discard();
+}
+
+void CSafeFile::Fail(int error, const std::string& path, bool folder) {
+    if (m_failure.error == 0) m_failure = {error ? error : EIO, path, folder};
+}
+
+std::string CSafeFile::GetDescriptorPath() const {
+    return "/proc/self/fd/" + std::to_string(m_fd);
+}
+
+void CSafeFile::Discard() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    if (!m_temp.empty()) ::unlink(m_temp.c_str());
+    m_temp.clear();
+}
+
+BOOL CSafeFile::Open(const std::string& path, unsigned flags) {
+    Discard();
+    m_flags = flags;
+    m_target.clear();
+    m_exists = m_inPlace = m_hadBackup = false;
+    m_backup.clear();
+    m_oldBackup.clear();
+    m_failure = {};
+    if (const int err = ResolveLinks(path, m_target)) {
+        Fail(err, path, err == EACCES || err == ENOTDIR);
+        return FALSE;
+    }
+    const std::string folder = FolderOfPath(m_target);
+    struct stat st {};
+    m_exists = ::stat(m_target.c_str(), &st) == 0;
+    if (m_exists && !S_ISREG(st.st_mode)) {
+        Fail(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, m_target);
+        return FALSE;
+    }
+    // The temporary file's name is cut to fit; the name it is renamed to is not.
+    const long nameMax = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    const std::size_t nameLength = m_target.size() - (m_target.find_last_of('/') + 1);  // npos + 1 is 0
+    if (nameLength > static_cast<std::size_t>(nameMax > 0 ? nameMax : NAME_MAX)) {
+        Fail(ENAMETOOLONG, path);
+        return FALSE;
+    }
+    // A file the user may not write stays as it is, although its folder would allow the rename;
+    // without a write permission for anybody it is read-only for the super-user as well.
+    if (m_exists && ((st.st_mode & 0222) == 0 || ::access(m_target.c_str(), W_OK) != 0)) {
+        Fail((st.st_mode & 0222) == 0 ? EACCES : errno, m_target);
+        return FALSE;
+    }
+    if (const int err = RunHook(kStepOpen)) {
+        Fail(err, m_target);
+        return FALSE;
+    }
+    RemoveStaleSaveTemporaries(m_target);
+    m_fd = MakeSaveTemporary(m_target, m_temp);
+    if (m_fd < 0) {
+        Fail(errno, folder, true);
+        return FALSE;
+    }
+    if (m_exists) {
+        m_mode = st.st_mode & 07777;
+        m_inPlace = (flags & kInPlace) || !TakeIdentity(m_fd, st);
+    } else {
+        m_mode = 0666 & ~CurrentUmask();
+    }
+    return TRUE;
+}
+
+BOOL CSafeFile::Write(std::string_view bytes) {
+    if (m_fd < 0 || m_failure.error) return FALSE;
+    int err = RunHook(kStepWrite);
+    if (err == 0 && WriteAll(m_fd, bytes, -1, err)) return TRUE;
+    Fail(err, m_target);
+    return FALSE;
+}
+
+BOOL CSafeFile::Commit() {
+    if (m_fd < 0) return FALSE;
+    if (m_failure.error == 0) {
+        if (const int err = RunHook(kStepSyncFile))
+            Fail(err, m_target);
+        else if (::fsync(m_fd) != 0)
+            Fail(errno, m_target);
+    }
+    if (m_failure.error == 0 && !m_inPlace && ::fchmod(m_fd, m_mode) != 0) Fail(errno, m_target);
+    if (::close(m_fd) != 0) Fail(errno, m_target);
+    m_fd = -1;
+    if (m_failure.error || ((m_flags & kKeepBackup) && m_exists && !KeepBackup())) {
+        Discard();
+        return FALSE;
+    }
+    if (m_inPlace) {
+        if (!Overwrite()) {
+            Discard();
+            RestoreBackup();
+            return FALSE;
+        }
+        Discard();
+    } else {
+        const int err = RunHook(kStepRename);
+        if (err || ::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+            const int error = err ? err : errno;
+            Fail(error, IsFolderError(error) ? FolderOfPath(m_target) : m_target, IsFolderError(error));
+            Discard();
+            RestoreBackup();
+            return FALSE;
+        }
+        m_temp.clear();
+        // Makes the rename itself durable. The new file is in place whatever happens here.
+        if (RunHook(kStepSyncFolder) == 0) {
+            const int dir = ::open(FolderOfPath(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (dir >= 0) {
+                ::fsync(dir);
+                ::close(dir);
+            }
+        }
+    }
+    // The backup the earlier save kept has been replaced for good.
+    if (!m_oldBackup.empty()) ::unlink(m_oldBackup.c_str());
+    m_oldBackup.clear();
+    m_backup.clear();
+    return TRUE;
+}
+
+// The backup is a copy of the old target moved over the old backup in one step: the target never
+// leaves its place, and the two never share one file. The old backup stays under a temporary name
+// (a second link, or a copy where the file system has none) until the new file is in place.
+bool CSafeFile::KeepBackup() {
+    const std::string backup = SaveBackupPathOf(m_target);
+    if (backup == m_target) return true;  // a target named *.XBK is its own backup
+    if (const int err = RunHook(kStepBackup)) {
+        Fail(err, backup);
+        return false;
+    }
+    int err = 0;
+    const auto copy = [&err](const std::string& from, const std::string& to, std::string& staged) {
+        const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+        if (in < 0) {
+            err = errno;
+            return false;
+        }
+        const int out = MakeSaveTemporary(to, staged);
+        if (out < 0) {
+            err = errno;
+            ::close(in);
+            return false;
+        }
+        // Taken before the copy reads the file, which may change its access time.
+        struct stat st {};
+        bool ok = ::fstat(in, &st) == 0 || (err = errno, false);
+        off_t size = 0;
+        if (ok) {
+            TakeIdentity(out, st);
+            ok = ::fchmod(out, st.st_mode & 07777) == 0 || (err = errno, false);
+        }
+        ok = ok && CopyFrom(in, out, size, err);
+        const timespec times[2] = {st.st_atim, st.st_mtim};
+        ok = ok && (::futimens(out, times) == 0 || (err = errno, false));
+        ok = ok && (::fsync(out) == 0 || (err = errno, false));
+        ::close(in);
+        if (::close(out) != 0 && ok) ok = false, err = errno;
+        if (!ok) ::unlink(staged.c_str());
+        return ok;
+    };
+    std::string staged;
+    if (!copy(m_target, backup, staged)) {
+        Fail(err, IsFolderError(err) ? FolderOfPath(backup) : backup, IsFolderError(err));
+        return false;
+    }
+    struct stat st {};
+    m_hadBackup = ::lstat(backup.c_str(), &st) == 0;
+    bool kept = !m_hadBackup;
+    for (int tries = 0; !kept && tries < 10; ++tries) {
+        // A free temporary name for a second link to the old backup.
+        const int fd = MakeSaveTemporary(backup, m_oldBackup);
+        if (fd < 0) {
+            err = errno;
+            break;
+        }
+        ::close(fd);
+        ::unlink(m_oldBackup.c_str());
+        kept = ::link(backup.c_str(), m_oldBackup.c_str()) == 0;
+        if (!kept && errno != EEXIST) {
+            m_oldBackup.clear();
+            kept = S_ISREG(st.st_mode) && copy(backup, backup, m_oldBackup);
+            break;
+        }
+    }
+    if (kept && ::rename(staged.c_str(), backup.c_str()) == 0) {
+        m_backup = backup;
+        return true;
+    }
+    if (kept) err = errno;
+    ::unlink(staged.c_str());
+    if (!m_oldBackup.empty()) ::unlink(m_oldBackup.c_str());
+    m_oldBackup.clear();
+    Fail(err, backup);
+    return false;
+}
+
+void CSafeFile::RestoreBackup() {
+    if (m_backup.empty()) return;
+    if (m_hadBackup)
+        ::rename(m_oldBackup.c_str(), m_backup.c_str());
+    else
+        ::unlink(m_backup.c_str());
+    m_backup.clear();
+    m_oldBackup.clear();
+}
+
+// The in-place road: the old content is kept in a temporary file, the new content copied over the
+// old file and its end cut; when that fails the old content is copied back the same way.
+bool CSafeFile::Overwrite() {
+    if (const int err = RunHook(kStepRename)) {
+        Fail(err, m_target);
+        return false;
+    }
+    std::string keptPath;
+    const int target = ::open(m_target.c_str(), O_RDWR | O_CLOEXEC);
+    if (target < 0) {
+        Fail(errno, m_target);
+        return false;
+    }
+    const int kept = MakeSaveTemporary(m_target, keptPath);
+    if (kept < 0) {
+        const int err = errno;
+        ::close(target);
+        Fail(err, FolderOfPath(m_target), IsFolderError(err));
+        return false;
+    }
+    int err = 0;
+    off_t oldSize = 0, newSize = 0;
+    const int in = ::open(m_temp.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) err = errno;
+    const bool keptWhole =
+        in >= 0 && CopyFrom(target, kept, oldSize, err) && (::fsync(kept) == 0 || (err = errno, false));
+    const bool ok = keptWhole && CopyFrom(in, target, newSize, err, true) &&
+                    (::ftruncate(target, newSize) == 0 || (err = errno, false)) &&
+                    (::fsync(target) == 0 || (err = errno, false));
+    bool restored = true;
+    if (keptWhole && !ok) {
+        int ignored = 0;
+        off_t size = 0;
+        restored = CopyFrom(kept, target, size, ignored) && ::ftruncate(target, oldSize) == 0 &&
+                   ::fsync(target) == 0;
+    }
+    if (in >= 0) ::close(in);
+    ::close(kept);
+    ::close(target);
+    if (restored) ::unlink(keptPath.c_str());
+    if (ok) return true;
+    // Where the old content could not be put back, the file that holds it is named.
+    Fail(err, restored ? m_target : keptPath);
+    return false;
+}
+
+BOOL WriteFileSafely(const std::string& path, std::string_view bytes, CFileFailure* failure) {
+    CSafeFile file;
+    const BOOL ok = file.Open(path) && file.Write(bytes) && file.Commit();
+    if (!ok && failure) *failure = file.GetFailure();
+    return ok;
+}
