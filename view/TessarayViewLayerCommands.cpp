@@ -248,6 +248,8 @@ void MTessarayView::FollowDocumentPaper() {
     // The grid, the origin cross and the user coordinates follow the document's origin.
     FollowDocumentOrigin();
     RecalcScrollSizes();
+    // A PDF file prints on the sheet, and every printer in its orientation.
+    OnPrinterChanged();
 }
 
 void MTessarayView::OnOptions() {
