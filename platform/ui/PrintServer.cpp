@@ -22,8 +22,8 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kNoServer = "/nonexistent/print-server";
 
 const char* const kQueueAttributes[] = {
-    "printer-name",          "printer-info",  "printer-is-accepting-jobs", "printer-state",
-    "printer-state-message", "media-default", "media-supported",           "media-col-database",
+    "printer-name",  "printer-is-accepting-jobs", "printer-state-message",
+    "media-default", "media-supported",           "media-col-database",
 };
 
 std::string IppText(ipp_attribute_t* attr) {
@@ -98,12 +98,8 @@ CPrintQueue ReadQueue(ipp_t* response, ipp_attribute_t*& attr) {
         if (!name) break;
         if (!std::strcmp(name, "printer-name"))
             queue.name = IppText(attr);
-        else if (!std::strcmp(name, "printer-info"))
-            queue.description = IppText(attr);
         else if (!std::strcmp(name, "printer-is-accepting-jobs"))
             queue.accepting = ippGetBoolean(attr, 0) ? TRUE : FALSE;
-        else if (!std::strcmp(name, "printer-state"))
-            queue.stopped = ippGetInteger(attr, 0) == IPP_PSTATE_STOPPED ? TRUE : FALSE;
         else if (!std::strcmp(name, "printer-state-message"))
             queue.reason = IppText(attr);
         else if (!std::strcmp(name, "media-default"))

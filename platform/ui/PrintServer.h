@@ -29,10 +29,8 @@ struct CPrinterPaper {
 
 struct CPrintQueue {
     std::string name;
-    std::string description;
     BOOL accepting = TRUE;  // takes jobs ("cupsreject" says no)
-    BOOL stopped = FALSE;   // keeps jobs until started again
-    std::string reason;     // the server's words on why it refuses or stopped
+    std::string reason;     // the server's words on why it refuses them
     std::string defaultPaper;
     std::vector<CPrinterPaper> papers;
 

@@ -488,9 +488,9 @@ TEST_F(Printing, APrinterStartsFromItsOwnPaperAndThePdfFileFromTheSheets) {
     server.status = CPrintServerAnswer::kAnswered;
     server.server = "print.example";
     const CPrinterPaper a3{"A3", 297, 420, 4, 6, 4, 6}, a4{"A4", 210, 297, 4, 6, 4, 6};
-    server.queues = {{"office", "", TRUE, FALSE, "", "A3", {a4, a3}},
-                     {"PDF", "", TRUE, FALSE, "", "A4", {a4}},
-                     {"closed", "", FALSE, FALSE, "Rejecting Jobs", "A4", {a4}}};
+    server.queues = {{"office", TRUE, "", "A3", {a4, a3}},
+                     {"PDF", TRUE, "", "A4", {a4}},
+                     {"closed", FALSE, "Rejecting Jobs", "A4", {a4}}};
     server.defaultQueue = "office";
     const CProgramSlot<PrintServerStandIn>::Override standIn(AfxPrintServerStandInSlot(),
                                                              [&] { return server; });
