@@ -81,7 +81,11 @@ bool LayoutOf(const CPrinterSettings& s, QPageLayout& layout) {
     QPageSize size;
     QMarginsF margins;
     if (s.printerName.empty()) {
-        size = s.paperName.empty() ? SheetSize(s) : PageSizeOf(s.paperName);
+        // Until the default printer is known the page is the one every printer starts from here.
+        if (!s.paperName.empty())
+            size = PageSizeOf(s.paperName);
+        else
+            size = s.defaultPending ? QPageSize(QPageSize::A4) : SheetSize(s);
         const double m = std::max(0.0, s.pdfMargin);
         margins = QMarginsF(m, m, m, m);
     } else {

@@ -31,8 +31,8 @@ struct CPrinterSettings {
     int copies = 1;
     // Millimetres of the sheet the PDF file leaves unprinted at every edge.
     double pdfMargin = 5.0;
-    // The system's default printer has not been asked for yet: until it is, pages are the PDF
-    // file's. The start asks the print server nothing.
+    // The system's default printer has not been asked for yet: until it is, pages are A4 ones of
+    // the PDF file. The start asks the print server nothing.
     BOOL defaultPending = FALSE;
 };
 
