@@ -102,9 +102,12 @@ MMainFrame::MMainFrame() {
         });
     map.OnCommand(
         ID_VIEW_TOOLBAR, [this] { OnToolbarDialog(); }, [](CCmdUI* ui) { ui->Enable(TRUE); });
-    // The print dialog for its black-and-white box; Cancel keeps the flag.
+    // The print dialog for its black-and-white box; Cancel keeps the flag. It prints nothing, and
+    // says so in its title.
     map.OnCommand(ID_PRINT_SETTINGS, [this] {
         MPrintBWDialog dialog(FALSE, kPrintBWDialogFlags, this);
+        dialog.m_title = AfxLoadString(IDS_PRINT_SETTINGS_TITLE);
+        if (m_view) dialog.m_outputFolder = m_view->DrawingFolder();
         dialog.DoModal();
     });
     map.OnCommand(ID_HELP_FINDER, [] { ShowProgramHelp(); });

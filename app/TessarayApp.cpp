@@ -137,15 +137,30 @@ BOOL MTessarayApp::InitInstance() {
     // The framework's unregistering needs no window.
     if (info.m_nShellCommand == MCommandLineInfo::AppUnregister) return ProcessShellCommand(info);
     // A print from the command line shows nothing: it builds no main window, menus or bars.
-    const bool printing = info.m_nShellCommand == MCommandLineInfo::FilePrint ||
-                          info.m_nShellCommand == MCommandLineInfo::FilePrintTo;
+    const bool printing = ShowsNoWindow() != FALSE;
     if (!printing) InitMenuPictures();
     if (!(printing ? CreatePrintView() : CreateMainWindow()) || !ProcessShellCommand(info)) return FALSE;
+    // The default printer is asked for once the window is up; the print area takes its page.
+    AfxAskDefaultPrinterLater([] {
+        auto* app = dynamic_cast<MTessarayApp*>(AfxGetApp());
+        MTessarayView* view = app ? app->GetView() : nullptr;
+        if (!view) return;
+        view->OnPrinterChanged();
+        if (app->GetDocument()) app->GetDocument()->UpdateAllViews(nullptr);
+    });
     if (!settingFound) {
         SetRegistryKey(kRegistryKey);
         AfxGetProfile().WriteProfileInt("", "Setting", 1);
     }
     return TRUE;
+}
+
+BOOL MTessarayApp::ShowsNoWindow() const {
+    MCommandLineInfo info;
+    ParseCommandLine(info);
+    const bool printing = info.m_nShellCommand == MCommandLineInfo::FilePrint ||
+                          info.m_nShellCommand == MCommandLineInfo::FilePrintTo;
+    return printing && !info.m_unregister ? TRUE : FALSE;
 }
 
 int MTessarayApp::ExitInstance() {

@@ -24,6 +24,8 @@ public:
     ~MTessarayApp() override;
 
     BOOL InitInstance() override;
+    // Printing from the command line shows nothing.
+    BOOL ShowsNoWindow() const override;
     // The framework's code, or 1 after a print from the command line that did not print, or the
     // result of "Unregister": 0 when all it had to remove is gone, else 1.
     int ExitInstance() override;

@@ -59,6 +59,7 @@ std::string FreePdfName(const std::string& drawing) {
 // TRUE when the program chose the PDF file's name.
 bool ChoosePrinter(const MCommandLineInfo& info, CPrinterSettings& printer) {
     if (info.m_nShellCommand == MCommandLineInfo::FilePrintTo) {
+        printer.defaultPending = FALSE;
         if (EndsWithPdf(info.m_strPrinterName)) {
             printer.printerName.clear();
             printer.outputFile = info.m_strPrinterName;
@@ -111,9 +112,25 @@ BOOL MTessarayApp::PrintFromCommandLine(const MCommandLineInfo& info) {
     // scale) and every message goes to standard error.
     const CUnattendedScope unattended("tessaray: ");
     const PrinterKept kept;
+    // A drawing that is not there is named, and no printer is asked for it.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(info.m_strFileName, error)) {
+        AfxMessageBox(AfxLoadString(IDS_CANNOT_OPEN_FILE) + "\n" + info.m_strFileName,
+                      MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    // The default printer, when it is the one; a server that does not answer is told, and the pages
+    // go into a PDF file beside the drawing.
+    if (info.m_nShellCommand == MCommandLineInfo::FilePrint) {
+        AfxResolveDefaultPrinter();
+        AfxGetPrinterSettings().defaultPending = FALSE;
+    }
     // Before the open: the view takes its print area from the printer the drawing is printed on.
     const bool pdfNamedHere = ChoosePrinter(info, AfxGetPrinterSettings());
     if (!OpenDocumentFile(info.m_strFileName)) return FALSE;
+    // An imported drawing is untitled: the queue shows the file's name for its job.
+    if (m_document->GetPathName().empty())
+        m_document->SetTitle(std::filesystem::path(info.m_strFileName).filename().string());
     MTessarayView* view = GetView();
     if (!view || !view->OnFilePrint(TRUE)) return FALSE;
     m_printFailed = false;

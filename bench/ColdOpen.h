@@ -101,6 +101,7 @@ struct ProgramWindow {
     void PrintToPdf(const std::string& pdf) {
         CPrinterSettings& settings = AfxGetPrinterSettings();
         settings.printerName.clear();
+        settings.defaultPending = FALSE;
         settings.outputFile = pdf;
         view.OnFilePrint(TRUE);
     }

@@ -126,14 +126,32 @@ std::string OneLine(const std::string& text) {
     }
     return line;
 }
+
+// The button a question was answered with, as the box names it.
+std::string AnswerName(int answer) {
+    switch (answer) {
+        case IDYES:
+            return "はい";
+        case IDNO:
+            return "いいえ";
+        case IDCANCEL:
+            return "ｷｬﾝｾﾙ";
+        default:
+            return "OK";
+    }
+}
 }  // namespace
 
 CUnattendedScope::CUnattendedScope(std::string prefix) {
     ++UnattendedSlot().Get();
     m_previous = AfxSetMessageBoxHandler([prefix = std::move(prefix)](const std::string& text, UINT type) {
-        std::fprintf(stderr, "%s%s\n", prefix.c_str(), OneLine(text).c_str());
+        const int answer = AfxMessageBoxDefaultAnswer(type);
+        // A question shows the answer it took, as nobody was there to give one.
+        const std::string taken =
+            (type & MB_TYPEMASK) == MB_OK ? std::string() : " [" + AnswerName(answer) + "]";
+        std::fprintf(stderr, "%s%s%s\n", prefix.c_str(), OneLine(text).c_str(), taken.c_str());
         std::fflush(stderr);
-        return AfxMessageBoxDefaultAnswer(type);
+        return answer;
     });
 }
 

@@ -459,6 +459,16 @@ enum : unsigned int {
     // The framework's unregistering of the profile, and its failure.
     IDS_UNREGISTER_DONE = 62876,
     IDS_UNREGISTER_FAILED = 62877,
+    // Printers and the print server.
+    IDS_PRINTER_NO_ANSWER = 62880,
+    IDS_PRINT_SERVER_UNREACHABLE = 62881,
+    IDS_PRINT_SERVER_NONE = 62882,
+    IDS_PRINTER_UNAVAILABLE = 62883,
+    IDS_PRINTER_NOT_FOUND = 62884,
+    IDS_PRINTER_REFUSES_JOBS = 62885,
+    IDS_PRINT_FAILED = 62886,
+    IDS_PRINT_SETTINGS_TITLE = 62887,
+    IDS_PDF_FILE_ENTRY = 62888,
     // What the DXF import and export tell.
     IDS_DXF_NOT_DXF = 62890,
     IDS_DXF_UNREADABLE_NUMBERS = 62891,

@@ -18,6 +18,7 @@
 #include "view/TabScrollView.h"
 
 class COleDataObject;
+struct CPrinterCaps;
 class MBitmapShape;
 class MCadShape;
 class MGrid;
@@ -132,9 +133,15 @@ public:
     // Page size (and, unless keepCentre, centre) from the application's printer; m_printArea follows.
     // The printer's orientation follows the sheet's unless the user chose one.
     void UpdatePrinterPage(BOOL keepCentre);
+    // The page of a printer context's report (null: no printer); a centre is kept only on a page.
+    void SetPrinterPage(const CPrinterCaps* caps, BOOL keepCentre);
     // After the printer or its paper changed: the page anew, the centre kept only for the same page.
     void OnPrinterChanged();
-    void FollowSheetOrientation();
+    // The application's printer learns the sheet: its orientation (unless the user chose one) and
+    // its size, the PDF file's paper.
+    void FollowSheet();
+    // The folder of the drawing's file; empty for an untitled drawing.
+    std::string DrawingFolder() const;
     virtual BOOL OnPreparePrinting(CPrintInfo* info);
     virtual void OnBeginPrinting(CDC* dc, CPrintInfo* info);
     virtual void OnPrint(CDC* dc, CPrintInfo* info);

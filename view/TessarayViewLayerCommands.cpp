@@ -227,6 +227,8 @@ void MTessarayView::OnPaperSettings() {
     m_document->ChangePaper(size, GetDefaultPaperScale(), chosen.horizontal, chosen.gridWidth,
                             chosen.gridHeight);
     FollowDocumentPaper();
+    // A PDF file prints on the new sheet, and every printer in its orientation.
+    OnPrinterChanged();
     m_document->RecalcAll(this);
     ZoomToPaper();
     Invalidate();

@@ -2,34 +2,42 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QAction>
+#include <QCoreApplication>
+#include <QDialog>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QPrinterInfo>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
+#include <filesystem>
 
 #include "platform/ProgramState.h"
 #include "platform/SafeFile.h"
 #include "platform/Strings.h"
 #include "platform/gdi/QtGdi.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/MessageTranslation.h"
+#include "platform/ui/PrintServer.h"
 #include "platform/ui/WinApp.h"
 
 namespace {
 
-constexpr const char* kPdfEntry = "PDF";
 constexpr const char* kNoOutputFile = "PDFの出力ﾌｧｲﾙ名を入力してください。";
 constexpr const char* kPrinterUnavailable = "ﾌﾟﾘﾝﾀを使用できません。";
+// What the toolkit's printer has at high resolution, for the PDF file and the print server alike.
+constexpr int kResolution = 1200;
 
 QPageSize PageSizeOf(const std::string& name) {
     static const std::pair<const char*, QPageSize::PageSizeId> sizes[] = {
@@ -39,24 +47,89 @@ QPageSize PageSizeOf(const std::string& name) {
     };
     for (const auto& [n, id] : sizes)
         if (name == n) return QPageSize(id);
-    return QPageSize(QPageSize::A4);
+    // The other names printers give their papers.
+    const QString key = QString::fromStdString(name);
+    for (int id = 0; id < QPageSize::LastPageSize; ++id)
+        if (QPageSize::key(QPageSize::PageSizeId(id)) == key) return QPageSize(QPageSize::PageSizeId(id));
+    return QPageSize();
 }
 
-// The printer as the settings describe it; FALSE when the named printer does not exist.
+QPageSize PageSizeOf(const CPrinterPaper& paper) {
+    const QPageSize named = PageSizeOf(paper.name);
+    if (named.isValid()) return named;
+    return QPageSize(QSizeF(paper.width, paper.height), QPageSize::Millimeter,
+                     QString::fromStdString(paper.name), QPageSize::FuzzyMatch);
+}
+
+// The upright sheet of the drawing as a paper size.
+QPageSize SheetSize(const CPrinterSettings& s) {
+    if (s.sheetWidth <= 0 || s.sheetHeight <= 0) return QPageSize(QPageSize::A4);
+    return QPageSize(QSizeF(std::min(s.sheetWidth, s.sheetHeight), std::max(s.sheetWidth, s.sheetHeight)),
+                     QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+}
+
+const CPrintServerAnswer& Known() {
+    return AfxKnownPrintersSlot().Get();
+}
+
+// The paper the settings print on, as its printer names it: the one named, else the printer's own
+// default (for the PDF file the sheet's, by its name when it has a standard one).
+std::string PaperNameOf(const CPrinterSettings& s) {
+    if (!s.paperName.empty()) return s.paperName;
+    if (s.printerName.empty()) return SheetSize(s).key().toStdString();
+    const CPrintQueue* queue = Known().Find(s.printerName);
+    return queue ? queue->defaultPaper : std::string();
+}
+
+// The page of the settings: size, orientation and the edges left unprinted (the PDF file's margin,
+// a printer's own edges, upright whichever way the page lies, as the toolkit has them). FALSE for
+// a printer the print server did not list.
+bool LayoutOf(const CPrinterSettings& s, QPageLayout& layout) {
+    QPageSize size;
+    QMarginsF margins;
+    if (s.printerName.empty()) {
+        // Until the default printer is known the page is the one every printer starts from here.
+        if (!s.paperName.empty())
+            size = PageSizeOf(s.paperName);
+        else
+            size = s.defaultPending ? QPageSize(QPageSize::A4) : SheetSize(s);
+        const double m = std::max(0.0, s.pdfMargin);
+        margins = QMarginsF(m, m, m, m);
+    } else {
+        const CPrintQueue* queue = Known().Find(s.printerName);
+        if (!queue) return false;
+        if (const CPrinterPaper* paper = queue->FindPaper(PaperNameOf(s))) {
+            size = PageSizeOf(*paper);
+            margins = QMarginsF(paper->left, paper->top, paper->right, paper->bottom);
+        } else {
+            size = PageSizeOf(PaperNameOf(s));
+        }
+    }
+    if (!size.isValid()) size = QPageSize(QPageSize::A4);
+    layout = QPageLayout(size, s.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, margins,
+                         QPageLayout::Millimeter);
+    return true;
+}
+
+// A printer of the toolkit that asked the print server nothing: it prints into a file until named.
+std::unique_ptr<QPrinter> NewPrinter() {
+    const CNoPrintServerScope none;
+    return std::make_unique<QPrinter>(QPrinter::HighResolution);
+}
+
+// The printer as the settings describe it; FALSE when the named printer cannot be had.
 bool Apply(QPrinter& printer, const CPrinterSettings& s) {
+    QPageLayout layout;
+    if (!LayoutOf(s, layout)) return false;
     if (s.printerName.empty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageLayout(layout);
     } else {
-        const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(s.printerName));
-        if (info.isNull()) return false;
-        printer.setOutputFormat(QPrinter::NativeFormat);
-        printer.setPrinterName(info.printerName());
-    }
-    printer.setPageSize(PageSizeOf(s.paperName));
-    printer.setPageOrientation(s.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    if (s.printerName.empty()) {
-        const double m = std::max(0.0, s.pdfMargin);
-        printer.setPageMargins(QMarginsF(m, m, m, m), QPageLayout::Millimeter);
+        // The toolkit asks the server for the printer, which has just answered.
+        printer.setPrinterName(QString::fromStdString(s.printerName));
+        if (printer.outputFormat() != QPrinter::NativeFormat) return false;
+        printer.setPageSize(layout.pageSize());
+        printer.setPageOrientation(layout.orientation());
     }
     printer.setCopyCount(std::max(1, s.copies));
     return true;
@@ -90,23 +163,98 @@ bool IsWholePdf(CSafeFile& pdf) {
     return false;
 }
 
+// Why the server's printers cannot be had; empty when it answered.
+std::string WhyNot(const CPrintServerAnswer& answer) {
+    switch (answer.status) {
+        case CPrintServerAnswer::kNoAnswer:
+            return AfxFormatString1(IDS_PRINTER_NO_ANSWER, answer.server);
+        case CPrintServerAnswer::kUnreachable:
+            return AfxFormatString1(IDS_PRINT_SERVER_UNREACHABLE, answer.server);
+        case CPrintServerAnswer::kNoServer:
+            return AfxLoadString(IDS_PRINT_SERVER_NONE);
+        default:
+            return std::string();
+    }
+}
+
+// What the server said is kept (its printers also while it is silent), and the pending default
+// printer taken from it.
+void Keep(CPrintServerAnswer answer) {
+    CPrintServerAnswer& known = AfxKnownPrintersSlot().Get();
+    const bool answered = answer.status == CPrintServerAnswer::kAnswered;
+    if (!answered && answer.status != CPrintServerAnswer::kNoServer) answer.queues = known.queues;
+    known = std::move(answer);
+    CPrinterSettings& settings = AfxGetPrinterSettings();
+    if (settings.defaultPending && (answered || known.status == CPrintServerAnswer::kNoServer)) {
+        settings.printerName = known.defaultQueue;
+        settings.defaultPending = FALSE;
+    }
+}
+
+const CPrintServerAnswer& AskAndKeep() {
+    const CWaitCursor wait;
+    Keep(AskPrintServer());
+    return Known();
+}
+
+// TRUE when the printer takes jobs now; else tells which printer and why not.
+bool CheckPrinter(const std::string& name) {
+    const CPrintServerAnswer& known = AskAndKeep();
+    std::string text;
+    if (known.status != CPrintServerAnswer::kAnswered) {
+        text = AfxFormatString1(IDS_PRINTER_UNAVAILABLE, name) + "\n" + WhyNot(known);
+    } else if (const CPrintQueue* queue = known.Find(name); !queue) {
+        text = AfxFormatString1(IDS_PRINTER_NOT_FOUND, name);
+    } else if (!queue->accepting) {
+        text = AfxFormatString1(IDS_PRINTER_REFUSES_JOBS, name);
+        if (!queue->reason.empty()) text += "\n" + queue->reason;
+    } else {
+        return true;
+    }
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
 }  // namespace
 
 CPrinterSettings& AfxGetPrinterSettings() {
     static auto& slot = *new CProgramSlot<CPrinterSettings>([] {
         CPrinterSettings s;
-        const QPrinterInfo def = QPrinterInfo::defaultPrinter();
-        if (!def.isNull()) s.printerName = def.printerName().toStdString();
+        s.defaultPending = TRUE;
         return s;
     });
     return slot.Get();
 }
 
-std::vector<std::string> GetSystemPrinterNames() {
-    std::vector<std::string> names;
-    for (const QString& n : QPrinterInfo::availablePrinterNames())
-        names.push_back(n.toStdString());
-    return names;
+BOOL AfxResolveDefaultPrinter() {
+    if (!AfxGetPrinterSettings().defaultPending) return TRUE;
+    const CPrintServerAnswer& known = AskAndKeep();
+    if (known.status == CPrintServerAnswer::kAnswered) return TRUE;
+    AfxMessageBox(WhyNot(known), MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+}
+
+void AfxAskDefaultPrinterLater(std::function<void()> whenKnown) {
+    if (!AfxGetPrinterSettings().defaultPending || !QCoreApplication::instance()) return;
+    if (AfxPrintServerStandInSlot().Get()) {
+        Keep(AskPrintServer());
+        if (!AfxGetPrinterSettings().defaultPending && whenKnown) AfxTryCall(whenKnown);
+        return;
+    }
+    auto question = std::make_shared<CPrintServerQuestion>();
+    auto* poll = new QTimer(QCoreApplication::instance());
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, question, whenKnown = std::move(whenKnown)] {
+        if (!question->IsAnswered()) return;
+        poll->stop();
+        poll->deleteLater();
+        CPrintServerAnswer answer = question->Wait();
+        const bool settled =
+            answer.status == CPrintServerAnswer::kAnswered || answer.status == CPrintServerAnswer::kNoServer;
+        if (!settled || !AfxGetPrinterSettings().defaultPending) return;
+        Keep(std::move(answer));
+        if (whenKnown) AfxTryCall(whenKnown);
+    });
+    poll->start(50);
 }
 
 const std::vector<std::string>& GetPaperNames() {
@@ -115,18 +263,15 @@ const std::vector<std::string>& GetPaperNames() {
 }
 
 BOOL GetPrinterCaps(const CPrinterSettings& settings, CPrinterCaps* caps) {
-    if (!caps) return FALSE;
-    QPrinter printer(QPrinter::HighResolution);
-    if (!Apply(printer, settings)) return FALSE;
-    const int dpi = printer.resolution();
-    const QPageLayout layout = printer.pageLayout();
-    const QRect paint = layout.paintRectPixels(dpi);
-    const QRect full = layout.fullRectPixels(dpi);
-    caps->dpiX = caps->dpiY = dpi;
+    QPageLayout layout;
+    if (!caps || !LayoutOf(settings, layout)) return FALSE;
+    const QRect paint = layout.paintRectPixels(kResolution);
+    const QRect full = layout.fullRectPixels(kResolution);
+    caps->dpiX = caps->dpiY = kResolution;
     caps->printable = CSize(paint.width(), paint.height());
     caps->printingOffset = CPoint(paint.left() - full.left(), paint.top() - full.top());
     caps->physical = CSize(full.width(), full.height());
-    return dpi > 0 && paint.width() > 0 && paint.height() > 0;
+    return paint.width() > 0 && paint.height() > 0;
 }
 
 CPrinterDC::CPrinterDC() = default;
@@ -140,7 +285,7 @@ BOOL CPrinterDC::CreatePrinterDC(const CPrinterSettings& settings) {
     DeleteDC();
     m_pdf.reset();
     m_failure = {};
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    auto printer = NewPrinter();
     if (!Apply(*printer, settings)) return FALSE;
     if (settings.printerName.empty()) {
         if (settings.outputFile.empty()) return FALSE;
@@ -180,6 +325,18 @@ int CPrinterDC::AbortDoc() {
     return aborted;
 }
 
+BOOL CPrinterDC::CreateInfoDC(const CPrinterSettings& settings) {
+    DeleteDC();
+    QPageLayout layout;
+    if (!LayoutOf(settings, layout) || (settings.printerName.empty() && settings.outputFile.empty()))
+        return FALSE;
+    auto printer = NewPrinter();
+    printer->setPageLayout(layout);
+    if (!AttachPrinter(*this, printer.get())) return FALSE;
+    m_printer = std::move(printer);
+    return TRUE;
+}
+
 // ----- dialogs ----------------------------------------------------------------------------------
 
 CPrintDialog::CPrintDialog(BOOL printSetupOnly, DWORD flags, CWnd* parent, UINT printTemplate,
@@ -187,39 +344,93 @@ CPrintDialog::CPrintDialog(BOOL printSetupOnly, DWORD flags, CWnd* parent, UINT 
     : CDialog(printSetupOnly ? setupTemplate : printTemplate, parent),
       m_flags(flags | (printSetupOnly ? PD_PRINTSETUP : 0)),
       m_settings(AfxGetPrinterSettings()),
-      m_setupOnly(printSetupOnly) {}
+      m_setupOnly(printSetupOnly) {
+    // Another printer offers its own papers.
+    Commands().OnControl(CBN_SELCHANGE, IDC_PRINT_PRINTER, [this] { FillPapers(); });
+}
 
 BOOL CPrintDialog::OnInitDialog() {
+    if (!m_title.empty()) SetWindowText(m_title);
+    const CPrintServerAnswer& known = AskAndKeep();
+    if (known.status == CPrintServerAnswer::kNoAnswer || known.status == CPrintServerAnswer::kUnreachable)
+        AfxMessageBox(WhyNot(known), MB_OK | MB_ICONEXCLAMATION);
+    if (m_settings.defaultPending && !AfxGetPrinterSettings().defaultPending) {
+        m_settings.printerName = AfxGetPrinterSettings().printerName;
+        m_settings.defaultPending = FALSE;
+    }
+    m_printers.clear();
+    for (const CPrintQueue& queue : known.queues)
+        m_printers.push_back(queue.name);
+    // A printer the server does not list now stays the choice until the user makes another.
+    const auto named = std::find(m_printers.begin(), m_printers.end(), m_settings.printerName);
+    if (!m_settings.printerName.empty() && named == m_printers.end())
+        m_printers.push_back(m_settings.printerName);
     if (auto* printers = GetDlgItemAs<CComboBox>(IDC_PRINT_PRINTER)) {
         printers->ResetContent();
-        printers->AddString(kPdfEntry);
-        for (const std::string& name : GetSystemPrinterNames())
+        printers->AddString(AfxLoadString(IDS_PDF_FILE_ENTRY));
+        for (const std::string& name : m_printers)
             printers->AddString(name);
-        const int at =
-            m_settings.printerName.empty() ? 0 : printers->FindStringExact(0, m_settings.printerName);
-        printers->SetCurSel(at < 0 ? 0 : at);
+        const auto at = std::find(m_printers.begin(), m_printers.end(), m_settings.printerName);
+        printers->SetCurSel(m_settings.printerName.empty() ? 0
+                                                           : static_cast<int>(at - m_printers.begin()) + 1);
     }
     if (GetDlgItem(IDC_PRINT_OUTPUT_FILE)) SetDlgItemText(IDC_PRINT_OUTPUT_FILE, m_settings.outputFile);
     if (GetDlgItem(IDC_PRINT_COPIES)) SetDlgItemInt(IDC_PRINT_COPIES, m_settings.copies);
-    if (auto* papers = GetDlgItemAs<CComboBox>(IDC_PRINT_PAPER)) {
-        papers->ResetContent();
-        for (const std::string& name : GetPaperNames())
-            papers->AddString(name);
-        const int at = papers->FindStringExact(-1, m_settings.paperName);
-        papers->SetCurSel(at < 0 ? 1 : at);
-    }
+    FillPapers();
     if (GetDlgItem(IDC_PRINT_PORTRAIT)) CheckDlgButton(IDC_PRINT_PORTRAIT, m_settings.landscape ? 0 : 1);
     if (GetDlgItem(IDC_PRINT_LANDSCAPE)) CheckDlgButton(IDC_PRINT_LANDSCAPE, m_settings.landscape ? 1 : 0);
     return CDialog::OnInitDialog();
 }
 
+namespace {
+
+std::string ChosenPrinter(CDialog& dialog, const std::vector<std::string>& printers) {
+    auto* combo = dialog.GetDlgItemAs<CComboBox>(IDC_PRINT_PRINTER);
+    const int at = combo ? combo->GetCurSel() : -1;
+    return at > 0 && at <= static_cast<int>(printers.size()) ? printers[at - 1] : std::string();
+}
+
+}  // namespace
+
+void CPrintDialog::FillPapers() {
+    auto* papers = GetDlgItemAs<CComboBox>(IDC_PRINT_PAPER);
+    if (!papers) return;
+    CPrinterSettings target = m_settings;
+    target.printerName = ChosenPrinter(*this, m_printers);
+    // A paper chosen for one printer is no other's.
+    if (target.printerName != m_settings.printerName) target.paperName.clear();
+    m_papers.clear();
+    if (const CPrintQueue* queue = target.printerName.empty() ? nullptr : Known().Find(target.printerName))
+        for (const CPrinterPaper& paper : queue->papers)
+            m_papers.push_back(paper.name);
+    if (m_papers.empty()) m_papers = GetPaperNames();
+    papers->ResetContent();
+    for (const std::string& name : m_papers)
+        papers->AddString(name);
+    const auto at = std::find(m_papers.begin(), m_papers.end(), PaperNameOf(target));
+    papers->SetCurSel(at == m_papers.end() ? 0 : static_cast<int>(at - m_papers.begin()));
+}
+
 void CPrintDialog::OnOK() {
     CPrinterSettings chosen = m_settings;
-    if (auto* printers = GetDlgItemAs<CComboBox>(IDC_PRINT_PRINTER)) {
-        const int at = printers->GetCurSel();
-        chosen.printerName = at > 0 ? printers->GetLBText(at) : std::string();
+    if (GetDlgItem(IDC_PRINT_PRINTER)) {
+        const std::string printer = ChosenPrinter(*this, m_printers);
+        if (printer != chosen.printerName) chosen.paperName.clear();
+        chosen.printerName = printer;
+        chosen.defaultPending = FALSE;
     }
-    if (GetDlgItem(IDC_PRINT_OUTPUT_FILE)) chosen.outputFile = GetDlgItemText(IDC_PRINT_OUTPUT_FILE);
+    if (GetDlgItem(IDC_PRINT_OUTPUT_FILE)) {
+        chosen.outputFile = GetDlgItemText(IDC_PRINT_OUTPUT_FILE);
+        // A name without a folder is a file in the drawing's folder, and the dialog says so.
+        if (!chosen.outputFile.empty() && std::filesystem::path(chosen.outputFile).is_relative()) {
+            std::error_code error;
+            const std::filesystem::path folder = m_outputFolder.empty()
+                                                     ? std::filesystem::current_path(error)
+                                                     : std::filesystem::path(m_outputFolder);
+            chosen.outputFile = (folder / chosen.outputFile).lexically_normal().string();
+            SetDlgItemText(IDC_PRINT_OUTPUT_FILE, chosen.outputFile);
+        }
+    }
     if (GetDlgItem(IDC_PRINT_COPIES)) {
         BOOL ok = FALSE;
         const int copies = GetDlgItemInt(IDC_PRINT_COPIES, &ok, FALSE);
@@ -227,7 +438,11 @@ void CPrintDialog::OnOK() {
     }
     if (auto* papers = GetDlgItemAs<CComboBox>(IDC_PRINT_PAPER)) {
         const int at = papers->GetCurSel();
-        if (at >= 0) chosen.paperName = papers->GetLBText(at);
+        CPrinterSettings byDefault = chosen;
+        byDefault.paperName.clear();
+        // The printer's own default paper (the PDF file's: the sheet's) stays that, whichever it is.
+        if (at >= 0 && at < static_cast<int>(m_papers.size()))
+            chosen.paperName = m_papers[at] == PaperNameOf(byDefault) ? std::string() : m_papers[at];
     }
     if (GetDlgItem(IDC_PRINT_LANDSCAPE)) chosen.landscape = IsDlgButtonChecked(IDC_PRINT_LANDSCAPE) ? TRUE : FALSE;
     if (chosen.landscape != m_settings.landscape) chosen.orientationChosen = TRUE;
@@ -257,11 +472,17 @@ BOOL DoPreparePrinting(CPrintInfo* info) {
     if (!info->m_bDirect && !info->m_bPreview) {
         if (!info->m_pPD) return FALSE;
         if (info->m_pPD->DoModal() != IDOK) return FALSE;
+    } else {
+        AfxResolveDefaultPrinter();
     }
+    const CPrinterSettings& settings = AfxGetPrinterSettings();
+    if (!settings.printerName.empty() && !CheckPrinter(settings.printerName)) return FALSE;
     auto printer = std::make_unique<CPrinterDC>();
-    if (!printer->CreatePrinterDC(AfxGetPrinterSettings())) {
+    if (!printer->CreatePrinterDC(settings)) {
         const CFileFailure& failure = printer->GetFailure();
-        AfxMessageBox(failure.error ? FileFailureText(failure) : kPrinterUnavailable,
+        AfxMessageBox(failure.error                  ? FileFailureText(failure)
+                      : settings.printerName.empty() ? std::string(kPrinterUnavailable)
+                                                     : AfxFormatString1(IDS_PRINTER_UNAVAILABLE, settings.printerName),
                       MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
@@ -269,15 +490,36 @@ BOOL DoPreparePrinting(CPrintInfo* info) {
     return TRUE;
 }
 
-BOOL RunPrintPreview(int pageCount, const std::function<void(CDC& dc, int page)>& paint, CWnd* parent) {
-    QPrinter printer(QPrinter::HighResolution);
+int RunPrintPreview(int pageCount, const std::function<void(CDC& dc, int page)>& paint, CWnd* parent) {
+    // The page of the application's printer, drawn as a file would be: the preview asks no server.
+    std::unique_ptr<QPrinter> printer = NewPrinter();
     CPrinterSettings settings = AfxGetPrinterSettings();
-    if (!Apply(printer, settings)) {
+    QPageLayout layout;
+    if (!LayoutOf(settings, layout)) {
         settings.printerName.clear();
-        Apply(printer, settings);
+        LayoutOf(settings, layout);
     }
-    QPrintPreviewDialog dialog(&printer, parent ? parent->GetWidget() : nullptr);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [&](QPrinter* target) {
+    printer->setPageLayout(layout);
+    QDialog window(parent ? parent->GetWidget() : nullptr);
+    window.setWindowTitle(QString::fromUtf8("印刷ﾌﾟﾚﾋﾞｭｰ"));
+    auto* preview = new QPrintPreviewWidget(printer.get(), &window);
+    auto* bar = new QToolBar(&window);
+    auto* box = new QVBoxLayout(&window);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(bar);
+    box->addWidget(preview, 1);
+    bool print = false;
+    QObject::connect(bar->addAction(QString::fromUtf8("印刷(&P)...")), &QAction::triggered, &window, [&] {
+        print = true;
+        window.accept();
+    });
+    QObject::connect(bar->addAction(QString::fromUtf8("拡大(&I)")), &QAction::triggered, preview,
+                     [preview] { preview->zoomIn(); });
+    QObject::connect(bar->addAction(QString::fromUtf8("縮小(&O)")), &QAction::triggered, preview,
+                     [preview] { preview->zoomOut(); });
+    QObject::connect(bar->addAction(QString::fromUtf8("閉じる(&C)")), &QAction::triggered, &window,
+                     [&window] { window.reject(); });
+    QObject::connect(preview, &QPrintPreviewWidget::paintRequested, [&](QPrinter* target) {
         AfxTryCall([&] {
             CDC dc;
             if (!AttachPrinter(dc, target) || dc.StartDoc("") <= 0) return;
@@ -290,12 +532,16 @@ BOOL RunPrintPreview(int pageCount, const std::function<void(CDC& dc, int page)>
         });
     });
     if (DialogRunner* runner = DialogRunner::Active()) {
-        // Tests: the pages are rendered once, nothing is shown.
-        if (auto* widget = dialog.findChild<QPrintPreviewWidget*>()) widget->updatePreview();
-        runner->RecordDialog({kPrintPreviewDialogId, IDCANCEL, false, false});
-        return TRUE;
+        // Tests: the pages are rendered once, nothing is shown; a script presses Print.
+        preview->updatePreview();
+        DialogScript script;
+        print = runner->TakeScript(kPrintPreviewDialogId, script);
+        runner->RecordDialog({kPrintPreviewDialogId, print ? IDOK : IDCANCEL, print, false});
+        return print ? IDOK : IDCANCEL;
     }
+    window.resize(800, 900);
+    preview->fitInView();
     const CModalLoopScope modal;
-    dialog.exec();
-    return TRUE;
+    window.exec();
+    return print ? IDOK : IDCANCEL;
 }

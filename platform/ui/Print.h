@@ -21,21 +21,34 @@ class QPrinter;
 struct CPrinterSettings {
     std::string printerName;
     std::string outputFile;
-    std::string paperName = "A4";  // one of GetPaperNames()
+    // A paper of the printer (for the PDF file one of GetPaperNames()); empty: the printer's own
+    // default paper, and for the PDF file, which has no printer behind it, the sheet's.
+    std::string paperName;
     BOOL landscape = FALSE;
     // The user chose the orientation in a print dialog; until then the program may set it.
     BOOL orientationChosen = FALSE;
+    // The sheet of the drawing printed, in millimetres as it lies (the view sets it).
+    double sheetWidth = 0;
+    double sheetHeight = 0;
     int copies = 1;
     // Millimetres of the sheet the PDF file leaves unprinted at every edge.
     double pdfMargin = 5.0;
+    // The system's default printer has not been asked for yet: until it is, pages are A4 ones of
+    // the PDF file. The start asks the print server nothing.
+    BOOL defaultPending = FALSE;
 };
 
-// The application's printer: on first use the system's default printer, or PDF without one.
+// The application's printer: at start the system's default printer, pending until asked for.
 CPrinterSettings& AfxGetPrinterSettings();
-// The printers the system offers (empty without CUPS or printers).
-std::vector<std::string> GetSystemPrinterNames();
-// The paper sizes the dialogs offer ("A3", "A4", "A5", "B4", "B5", "Letter", "Legal"; B sizes of
-// the Japanese series).
+// Asks the print server (with its bound) for the default printer while it is pending; a server
+// that does not answer, cannot be reached or is not there is told, and the pages and prints are
+// the PDF file's (a server that may come back is asked again next time). FALSE when it was told.
+BOOL AfxResolveDefaultPrinter();
+// Asks for the pending default printer on a thread and, when it comes, makes it the application's
+// printer and calls whenKnown on this thread. Nothing is told.
+void AfxAskDefaultPrinterLater(std::function<void()> whenKnown);
+// The paper sizes the dialogs offer for the PDF file ("A3", "A4", "A5", "B4", "B5", "Letter",
+// "Legal"; B sizes of the Japanese series).
 const std::vector<std::string>& GetPaperNames();
 
 // What a printer device context of the settings reports.
@@ -46,7 +59,8 @@ struct CPrinterCaps {
     CPoint printingOffset;  // the printable area's corner on the sheet (pixels; GETPRINTINGOFFSET)
     CSize physical;         // the whole sheet (pixels)
 };
-// FALSE when the settings name a printer the system does not have.
+// Reckoned from what the print server said last, without asking it: FALSE when the settings name
+// a printer it did not list.
 BOOL GetPrinterCaps(const CPrinterSettings& settings, CPrinterCaps* caps);
 
 // A device context on the settings' printer; drawing starts with StartDoc and ends with EndDoc,
@@ -64,6 +78,9 @@ public:
     int AbortDoc() override;
     // What failed and where, when the PDF file could not be written; no error otherwise.
     const CFileFailure& GetFailure() const { return m_failure; }
+    // A context that measures as the printer's and prints nothing, reckoned from what the print
+    // server said last (it is not asked). FALSE where CreatePrinterDC would fail without asking.
+    BOOL CreateInfoDC(const CPrinterSettings& settings);
 
 private:
     std::unique_ptr<QPrinter> m_printer;
@@ -85,9 +102,10 @@ enum : DWORD {
 };
 
 // The print dialog (or, printSetupOnly, the print-setup dialog) on a dialog template of the
-// program (controls IDC_PRINT_*). Its first printer entry is "PDF" (the file named in the output
-// edit); the system's printers follow. OK copies the choice into the application's printer
-// settings.
+// program (controls IDC_PRINT_*). Its first printer entry is the PDF file named in the output edit;
+// the print server's queues follow, asked for as the dialog opens (a server that does not answer
+// is told, and the dialog offers what it knows). The paper list is the chosen printer's. OK copies
+// the choice into the application's printer settings.
 class CPrintDialog : public CDialog {
 public:
     CPrintDialog(BOOL printSetupOnly, DWORD flags, CWnd* parent, UINT printTemplate, UINT setupTemplate);
@@ -95,13 +113,22 @@ public:
     DWORD m_flags;
     // The dialog's choice: filled from the application's settings at construction.
     CPrinterSettings m_settings;
+    // Where a PDF file named without a folder goes: the drawing's folder (empty: the working one).
+    std::string m_outputFolder;
+    // The window's title when not the template's.
+    std::string m_title;
 
 protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
 
 private:
+    void FillPapers();
+
     BOOL m_setupOnly;
+    // The printer entries after the PDF file's, and the papers listed, as the settings name them.
+    std::vector<std::string> m_printers;
+    std::vector<std::string> m_papers;
 };
 
 // The framework's print information for one print or preview run.
@@ -125,13 +152,15 @@ struct CPrintInfo {
 };
 
 // Runs the print dialog of the information (unless printing directly or previewing) and, when
-// confirmed, creates the printer context (m_pDC) on the application's settings. FALSE when
-// cancelled or when the printer cannot be opened (the user has been told).
+// confirmed, creates the printer context (m_pDC) on the application's settings. A printer is asked
+// for first: one the server does not list, that refuses jobs or whose server does not answer is
+// told by name and why. FALSE when cancelled or when the printer cannot be used (told).
 BOOL DoPreparePrinting(CPrintInfo* info);
 
 // Print preview of the application's printer: the preview window asks paint for every page
-// (pages from 1 to pageCount) on a printing context. While a DialogRunner is active the pages are
-// rendered once without showing the window (recorded as dialog id kPrintPreviewDialogId). FALSE
-// when the preview could not start.
+// (pages from 1 to pageCount) on a printing context. Its Print button closes it and answers IDOK,
+// for the caller's own print command; closing answers IDCANCEL; 0 when it could not start. While
+// a DialogRunner is active the pages are rendered once without showing the window (recorded as
+// dialog id kPrintPreviewDialogId), and a script queued for that id presses Print.
 inline constexpr unsigned int kPrintPreviewDialogId = 0xE900;
-BOOL RunPrintPreview(int pageCount, const std::function<void(CDC& dc, int page)>& paint, CWnd* parent);
+int RunPrintPreview(int pageCount, const std::function<void(CDC& dc, int page)>& paint, CWnd* parent);

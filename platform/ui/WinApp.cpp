@@ -8,6 +8,7 @@
 #include <QTranslator>
 #include <QWidget>
 #include <clocale>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/ProcessEnd.h"
@@ -149,6 +150,19 @@ void AfxSetToolkitLocale() {
 }
 
 int AfxWinMain(int argc, char* argv[]) {
+    CWinApp* app = AfxGetApp();
+    if (app)
+        for (int i = 1; i < argc; ++i)
+            app->m_args.emplace_back(argv[i]);
+    // Work without a window needs no display: without one (and without a platform the user chose)
+    // the toolkit would abort on connecting to it.
+    const auto unset = [](const char* name) {
+        const char* value = std::getenv(name);
+        return !value || !*value;
+    };
+    if (app && app->ShowsNoWindow() && unset("DISPLAY") && unset("WAYLAND_DISPLAY") &&
+        unset("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     GuardedApplication qapp(argc, argv);
     AfxStartupMark("qt");
     AfxSetToolkitLocale();
@@ -157,10 +171,7 @@ int AfxWinMain(int argc, char* argv[]) {
     // The main frame decides when the program ends (its OnClose), not the last window to close.
     QApplication::setQuitOnLastWindowClosed(false);
     AfxInstallMessageBoxUi();
-    CWinApp* app = AfxGetApp();
     if (!app) return 1;
-    for (int i = 1; i < argc; ++i)
-        app->m_args.emplace_back(argv[i]);
     QCoreApplication::setApplicationName(QString::fromStdString(app->m_pszAppName));
     int code;
     if (!AfxTryCallOr(FALSE, [&] { return app->InitInstance(); })) {

@@ -27,6 +27,9 @@ public:
     // The message loop, in which the end of the desktop session closes the main window; returns
     // ExitInstance().
     virtual int Run();
+    // TRUE when the arguments (m_args) ask for work that shows no window: without a display the
+    // program then runs on the toolkit's offscreen platform.
+    virtual BOOL ShowsNoWindow() const { return FALSE; }
 
     // The profile moves to the user's settings file (kel-vo/Tessaray.ini); until then it is the
     // in-memory profile, where every value reads as its default.

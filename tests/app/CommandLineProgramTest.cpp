@@ -10,6 +10,7 @@
 #include "resources/ResourceIds.h"
 #include "tests/app/ShellTestSupport.h"
 #include "tests/interchange/DxfTestSupport.h"
+#include "tests/support/MutePrintServer.h"
 
 namespace {
 
@@ -107,6 +108,34 @@ TEST_F(CommandLineProgram, APdfThatCannotBeWrittenWholeIsToldAndTheOldOneStays) 
     EXPECT_EQ(ReadFile(pdf), "old pdf");
     for (const auto& entry : fs::directory_iterator(dir))
         EXPECT_FALSE(IsSaveTemporaryOf(pdf, entry.path().filename().string())) << entry.path();
+}
+
+// Before, every print waited on a print server that never answers, even one into a PDF file; and
+// without a display the program aborted.
+TEST_F(CommandLineProgram, APdfNeedsNoPrintServerNorDisplayAndAMuteServerIsTold) {
+    const std::string drawing = WriteCross("plan.qfd");
+    const MutePrintServer mute;
+    std::vector<std::string> env = ProgramEnvironment();
+    env.push_back("CUPS_SERVER=" + mute.Address());
+    std::vector<std::string> headless;
+    for (const std::string& e : env)
+        if (e.rfind("QT_QPA_PLATFORM=", 0) != 0) headless.push_back(e);
+    const std::string err = dir + "/stderr.txt";
+    const auto run = [&](const std::vector<std::string>& args, const std::vector<std::string>& environment) {
+        return RunProgram(args, environment, std::chrono::seconds(120), err);
+    };
+    EXPECT_EQ(run({TESSARAY_PROGRAM, "-pt", drawing, dir + "/out.pdf"}, headless), 0) << ReadFile(err);
+    EXPECT_EQ(ReadFile(dir + "/out.pdf").substr(0, 4), "%PDF");
+    EXPECT_EQ(mute.Connections(), 0);
+
+    const std::string silent = AfxFormatString1(IDS_PRINTER_NO_ANSWER, "127.0.0.1");
+    EXPECT_EQ(run({TESSARAY_PROGRAM, "-p", drawing}, env), 0);
+    EXPECT_NE(ReadFile(err).find(silent), std::string::npos) << ReadFile(err);
+    EXPECT_EQ(ReadFile(dir + "/plan.pdf").substr(0, 4), "%PDF");
+    EXPECT_EQ(run({TESSARAY_PROGRAM, "-pt", drawing, "office"}, env), 1);
+    EXPECT_NE(ReadFile(err).find(AfxFormatString1(IDS_PRINTER_UNAVAILABLE, "office") + " " + silent),
+              std::string::npos)
+        << ReadFile(err);
 }
 
 }  // namespace

@@ -164,12 +164,14 @@ TEST_F(CommandLinePrint, AnExchangeFilesQuestionsTakeTheirDefaultsWithoutWaiting
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(ReadFile(pdf).substr(0, 4), "%PDF");
     EXPECT_LT(program.GetDocument()->GetPaperInfo().GetScale(), 0.1);
+    // The job has the file's name, not the untitled drawing's.
+    EXPECT_EQ(program.GetDocument()->GetTitle(), "large.dxf");
     EXPECT_EQ(program.ExitInstance(), 0);
     ASSERT_EQ(runner.Dialogs().size(), 1u);
     EXPECT_EQ(runner.Dialogs()[0].id, static_cast<unsigned>(IDD_PAPER_SETUP));
     EXPECT_EQ(runner.Dialogs()[0].result, IDOK);
     EXPECT_TRUE(boxes.Messages().empty());
-    EXPECT_NE(err.find(AfxLoadString(IDS_DXF_AUTO_SCALE)), std::string::npos) << err;
+    EXPECT_NE(err.find(AfxLoadString(IDS_DXF_AUTO_SCALE) + " [はい]"), std::string::npos) << err;
 }
 
 TEST_F(CommandLinePrint, AFileThatCannotBeOpenedIsToldOnStandardErrorAndEndsWithOne) {
@@ -180,7 +182,9 @@ TEST_F(CommandLinePrint, AFileThatCannotBeOpenedIsToldOnStandardErrorAndEndsWith
     const std::string err = ::testing::internal::GetCapturedStderr();
     // Told, not shown: nobody is there to close a box.
     EXPECT_TRUE(boxes.Messages().empty());
-    EXPECT_NE(err.find("tessaray: " + AfxLoadString(kIdsCannotOpen)), std::string::npos) << err;
+    EXPECT_NE(err.find("tessaray: " + AfxLoadString(kIdsCannotOpen) + " " + dir + "/missing.dxf"),
+              std::string::npos)
+        << err;
     EXPECT_FALSE(std::filesystem::exists(dir + "/missing.pdf"));
     EXPECT_EQ(program.GetMainFrame(), nullptr);
     EXPECT_EQ(program.ExitInstance(), 1);
@@ -195,6 +199,7 @@ TEST_F(CommandLinePrint, APrinterTheSystemDoesNotHaveFailsTheStatus) {
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(boxes.Messages().empty());
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("\"no such printer here\""), std::string::npos) << err;
     EXPECT_EQ(program.ExitInstance(), 1);
     EXPECT_TRUE(AfxGetPrinterSettings().printerName.empty());
 }

@@ -98,11 +98,14 @@ TEST_F(ProgramRun, TheBuiltProgramPrintsADrawingIntoAPdfAndExitsWithZero) {
               0);
     const GreyPage page = ReadPgm(dir + "/page.pgm");
     ASSERT_GT(page.width, 0);
-    // The landscape sheet prints on a landscape A4 page, each millimetre where it is on the sheet
-    // (the page and the print area both start at the unprinted margin).
+    // The landscape sheet prints on a landscape page of its own size, each millimetre where it is on
+    // the sheet (the page and the print area both start at the unprinted margin).
     EXPECT_GT(page.width, page.height);
-    const int row = static_cast<int>(kCrossY / 210.0 * page.height + 0.5);
-    const int column = static_cast<int>(kCrossX / 297.0 * page.width + 0.5);
+    MTessarayDoc sheet;
+    ASSERT_TRUE(sheet.OnOpenDocument(drawing));
+    const MFloatSize size = sheet.GetPaperInfo().GetSize();
+    const int row = static_cast<int>(kCrossY / size.cy * page.height + 0.5);
+    const int column = static_cast<int>(kCrossX / size.cx * page.width + 0.5);
     EXPECT_GT(page.Dark(true, row), page.width * 8 / 10);
     EXPECT_GT(page.Dark(false, column), page.height * 8 / 10);
     // Elsewhere only the other line crosses.
@@ -328,9 +331,14 @@ TEST_F(ShellCommands, PrintSettingsRunThePrintDialogWhoseBlackAndWhiteBoxSetsThe
     runner.Script(kPrintDialog, DialogScript().SetCheck(kBlackWhiteBox, 1).Cancel());
     Frame()->SendCommand(ID_PRINT_SETTINGS);
     EXPECT_EQ(PrintBlackWhite(), 0);
-    runner.Script(kPrintDialog, DialogScript().SetCheck(kBlackWhiteBox, 1).Ok());
+    std::string title;
+    runner.Script(
+        kPrintDialog,
+        DialogScript().Do([&](CDialog& d) { title = d.GetWindowText(); }).SetCheck(kBlackWhiteBox, 1).Ok());
     Frame()->SendCommand(ID_PRINT_SETTINGS);
     EXPECT_EQ(PrintBlackWhite(), 1);
+    // It prints nothing, and its title says it is for the settings.
+    EXPECT_EQ(title, "印刷設定");
     EXPECT_EQ(runner.OpenedIds(), (std::vector<unsigned>{kPrintDialog, kPrintDialog}));
     // Nothing was printed.
     EXPECT_FALSE(fs::exists(AfxGetPrinterSettings().outputFile));

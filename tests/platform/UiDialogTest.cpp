@@ -370,7 +370,9 @@ TEST(UiDialogs, UnattendedDialogsTakeWhatTheyShowAndMessageBoxesTheirDefaultButt
     EXPECT_TRUE(boxes.Messages().empty());
     EXPECT_NE(err.find("program: " + AfxFormatString2(IDS_DDX_INT_RANGE, "2", "8") + "\n"),
               std::string::npos);
-    EXPECT_NE(err.find("program: question\n"), std::string::npos);
+    // Each question with the answer it took.
+    for (const char* answer : {"はい", "いいえ", "ｷｬﾝｾﾙ"})
+        EXPECT_NE(err.find("program: question [" + std::string(answer) + "]\n"), std::string::npos) << answer;
     // Afterwards a person answers again.
     EXPECT_EQ(AfxMessageBox("question", MB_YESNO), IDOK);
     EXPECT_EQ(boxes.Messages().size(), 1u);

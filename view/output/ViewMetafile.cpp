@@ -36,7 +36,7 @@ MScreenScaleRestorer::~MScreenScaleRestorer() {
 std::unique_ptr<CDC> CreateMetafileReference(MTessarayView& view) {
     if (GetOptionRecord().m_metafileRes) {
         auto printer = std::make_unique<CPrinterDC>();
-        if (printer->CreatePrinterDC(AfxGetPrinterSettings())) return printer;
+        if (printer->CreateInfoDC(AfxGetPrinterSettings())) return printer;
     }
     return view.GetClientDC();
 }

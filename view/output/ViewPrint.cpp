@@ -2,6 +2,7 @@
 // as the printer's printable page times the print factor) scaled to fill the page, with the print
 // dialog's black-and-white option, and print preview.
 #include <cmath>
+#include <filesystem>
 
 #include "document/TessarayDoc.h"
 #include "platform/Strings.h"
@@ -15,10 +16,18 @@
 
 namespace {
 
-constexpr const char* kPrintFailed = "印刷できませんでした。";
-
 double EffectiveFactor(double factor) {
     return factor > 0 ? factor : 1.0;
+}
+
+// What the printer context reports of its page.
+CPrinterCaps CapsOf(CDC& dc) {
+    CPrinterCaps caps;
+    caps.dpiX = dc.GetDeviceCaps(LOGPIXELSX);
+    caps.dpiY = dc.GetDeviceCaps(LOGPIXELSY);
+    caps.printable = CSize(dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
+    caps.printingOffset = CPoint(dc.GetDeviceCaps(PHYSICALOFFSETX), dc.GetDeviceCaps(PHYSICALOFFSETY));
+    return caps;
 }
 
 }  // namespace
@@ -43,10 +52,14 @@ MFloatRect MTessarayView::GetPrintArea() const {
     return r;
 }
 
-void MTessarayView::FollowSheetOrientation() {
+void MTessarayView::FollowSheet() {
     CPrinterSettings& settings = AfxGetPrinterSettings();
     const MPaperInfo* paper = GetPaperInfo();
-    if (!settings.orientationChosen && paper) settings.landscape = paper->GetHorizontal() ? TRUE : FALSE;
+    if (!paper) return;
+    if (!settings.orientationChosen) settings.landscape = paper->GetHorizontal() ? TRUE : FALSE;
+    const MFloatSize sheet = paper->GetSize();
+    settings.sheetWidth = sheet.cx;
+    settings.sheetHeight = sheet.cy;
 }
 
 void MTessarayView::OnPrinterChanged() {
@@ -59,15 +72,21 @@ void MTessarayView::OnPrinterChanged() {
 }
 
 void MTessarayView::UpdatePrinterPage(BOOL keepCentre) {
-    FollowSheetOrientation();
+    FollowSheet();
     CPrinterCaps caps;
-    if (GetPrinterCaps(AfxGetPrinterSettings(), &caps)) {
-        m_pageWidth = caps.printable.cx * 25.4 / caps.dpiX;
-        m_pageHeight = caps.printable.cy * 25.4 / caps.dpiY;
+    SetPrinterPage(GetPrinterCaps(AfxGetPrinterSettings(), &caps) ? &caps : nullptr, keepCentre);
+}
+
+void MTessarayView::SetPrinterPage(const CPrinterCaps* caps, BOOL keepCentre) {
+    // Without a page before there is no centre to keep.
+    const bool hadPage = m_pageWidth > 0 && m_pageHeight > 0;
+    if (caps && caps->dpiX > 0 && caps->dpiY > 0 && caps->printable.cx > 0 && caps->printable.cy > 0) {
+        m_pageWidth = caps->printable.cx * 25.4 / caps->dpiX;
+        m_pageHeight = caps->printable.cy * 25.4 / caps->dpiY;
         // The print area starts where the printer's printable area starts on the sheet.
-        if (!keepCentre) {
-            m_printCentre.x = caps.printingOffset.x * 25.4 / caps.dpiX + m_pageWidth / 2;
-            m_printCentre.y = -caps.printingOffset.y * 25.4 / caps.dpiY - m_pageHeight / 2;
+        if (!keepCentre || !hadPage) {
+            m_printCentre.x = caps->printingOffset.x * 25.4 / caps->dpiX + m_pageWidth / 2;
+            m_printCentre.y = -caps->printingOffset.y * 25.4 / caps->dpiY - m_pageHeight / 2;
         }
     } else {
         m_printCentre = MFloatPoint(0.0, 0.0);
@@ -81,9 +100,10 @@ void MTessarayView::UpdatePrinterPage(BOOL keepCentre) {
 
 BOOL MTessarayView::OnPreparePrinting(CPrintInfo* info) {
     // The dialog offers the sheet's orientation unless the user chose another one.
-    FollowSheetOrientation();
+    FollowSheet();
     info->m_pPD =
         std::make_unique<MPrintBWDialog>(FALSE, PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE, nullptr);
+    info->m_pPD->m_outputFolder = DrawingFolder();
     info->SetMaxPage(1);
     return DoPreparePrinting(info);
 }
@@ -109,9 +129,11 @@ BOOL MTessarayView::OnFilePrint(BOOL direct) {
     info.m_bDirect = direct;
     bool printed = false;
     if (OnPreparePrinting(&info) && info.m_pDC) {
-        // The page of the printer and orientation chosen in the dialog, about the same centre.
-        UpdatePrinterPage(TRUE);
+        // The page of the printer and orientation chosen in the dialog, as its context has it, about
+        // the same centre.
         CDC* dc = info.m_pDC.get();
+        const CPrinterCaps caps = CapsOf(*dc);
+        SetPrinterPage(&caps, TRUE);
         const std::string title = m_document ? m_document->GetTitle() : std::string();
         if (dc->StartDoc(title) > 0) {
             OnBeginPrinting(dc, &info);
@@ -132,7 +154,7 @@ BOOL MTessarayView::OnFilePrint(BOOL direct) {
         // A PDF that could not be written says what failed and where.
         if (!printed) {
             const CFileFailure& failure = info.m_pDC->GetFailure();
-            AfxMessageBox(failure.error ? FileFailureText(failure) : kPrintFailed,
+            AfxMessageBox(failure.error ? FileFailureText(failure) : AfxLoadString(IDS_PRINT_FAILED),
                           MB_OK | MB_ICONEXCLAMATION);
         }
     }
@@ -150,12 +172,14 @@ void MTessarayView::OnFilePrintPreview() {
             shown[i] = bars[i]->IsWindowVisible() != FALSE;
             bars[i]->ShowWindow(SW_HIDE);
         }
+    // The page of the printer printed on, once the print server said which that is.
+    AfxResolveDefaultPrinter();
     UpdatePrinterPage(TRUE);
     CPrintInfo info;
     info.m_bPreview = TRUE;
-    BOOL started = FALSE;
+    int closed = 0;
     try {
-        started = RunPrintPreview(
+        closed = RunPrintPreview(
             1,
             [this, &info](CDC& dc, int) {
                 OnBeginPrinting(&dc, &info);
@@ -170,11 +194,18 @@ void MTessarayView::OnFilePrintPreview() {
             },
             this);
     } catch (...) {
-        started = FALSE;
+        closed = 0;
     }
     for (int i = 0; i < 3; ++i)
         if (bars[i] && shown[i]) bars[i]->ShowWindow(SW_SHOW);
-    if (!started) AfxMessageBox(IDS_COMMAND_FAILED, MB_OK | MB_ICONEXCLAMATION);
+    if (!closed) AfxMessageBox(IDS_COMMAND_FAILED, MB_OK | MB_ICONEXCLAMATION);
     UpdatePrinterPage(TRUE);
     if (m_document) m_document->UpdateAllViews(nullptr);
+    // The preview's Print is the print command with its dialog.
+    if (closed == IDOK) OnFilePrint(FALSE);
+}
+
+std::string MTessarayView::DrawingFolder() const {
+    const std::string path = m_document ? m_document->GetPathName() : std::string();
+    return path.empty() ? std::string() : std::filesystem::path(path).parent_path().string();
 }

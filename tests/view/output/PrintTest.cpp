@@ -9,8 +9,11 @@
 #include "model/PaperInfo.h"
 #include "model/shapes/CadShape.h"
 #include "model/shapes/text/TextShape.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/Print.h"
+#include "platform/ui/PrintServer.h"
+#include "tests/support/MutePrintServer.h"
 #include "tests/support/TestSupport.h"
 #include "tests/view/ViewTestSupport.h"
 #include "tests/view/output/PdfTestSupport.h"
@@ -355,6 +358,12 @@ TEST_F(Printing, PreviewRendersThePageAndHidesTheBarsMeanwhile) {
     MCadView screen(&h.doc.GetPaperInfo());
     screen.SetScale(nullptr, h.view->zoom);
     EXPECT_DOUBLE_EQ(h.view->unitScaleX, screen.unitScaleX);
+    // Its Print is the program's print command with the program's dialog.
+    runner.Script(kPrintPreviewDialogId, DialogScript());
+    runner.Script(1538, DialogScript().Cancel());
+    h.view->SendCommand(57609);
+    EXPECT_EQ(runner.OpenedIds(),
+              (std::vector<unsigned>{kPrintPreviewDialogId, kPrintPreviewDialogId, 1538}));
 }
 
 namespace {
@@ -462,4 +471,110 @@ TEST_F(Printing, APrinterSetupChangeMovesThePrintAreaBackOntoTheSheet) {
     h.view->m_printCentre = MFloatPoint(150, -100);
     h.view->OnPrinterChanged();
     EXPECT_EQ(h.view->m_printCentre, MFloatPoint(150, -100));
+    // A printer that is not there leaves no page; before, the next page was centred on the sheet's
+    // corner until the program restarted.
+    AfxGetPrinterSettings().printerName = "gone";
+    h.view->UpdatePrinterPage(TRUE);
+    EXPECT_EQ(h.view->m_pageWidth, 0.0);
+    AfxGetPrinterSettings().printerName.clear();
+    h.view->UpdatePrinterPage(TRUE);
+    EXPECT_NEAR(h.view->GetPrintArea().left, 5, 0.1);
+    EXPECT_NEAR(h.view->GetPrintArea().top, -5, 0.1);
+}
+
+// Before, every page was A4 whatever the printer's own paper, and the PDF file's whatever the sheet.
+TEST_F(Printing, APrinterStartsFromItsOwnPaperAndThePdfFileFromTheSheets) {
+    CPrintServerAnswer server;
+    server.status = CPrintServerAnswer::kAnswered;
+    server.server = "print.example";
+    const CPrinterPaper a3{"A3", 297, 420, 4, 6, 4, 6}, a4{"A4", 210, 297, 4, 6, 4, 6};
+    server.queues = {{"office", TRUE, "", "A3", {a4, a3}},
+                     {"PDF", TRUE, "", "A4", {a4}},
+                     {"closed", FALSE, "Rejecting Jobs", "A4", {a4}}};
+    server.defaultQueue = "office";
+    const CProgramSlot<PrintServerStandIn>::Override standIn(AfxPrintServerStandInSlot(),
+                                                             [&] { return server; });
+    ViewHarness h(640, 480);
+    UseA4(h);
+    AfxGetPrinterSettings() = CPrinterSettings();
+    AfxGetPrinterSettings().defaultPending = TRUE;
+    EXPECT_TRUE(AfxResolveDefaultPrinter());
+    EXPECT_EQ(AfxGetPrinterSettings().printerName, "office");
+    h.view->OnPrinterChanged();
+    EXPECT_NEAR(h.view->m_pageWidth, 297 - 8, 0.4);
+    EXPECT_NEAR(h.view->m_pageHeight, 420 - 12, 0.4);
+
+    // The setup dialog offers the printer's papers, and tells the program's PDF file from a queue
+    // of that name.
+    std::vector<std::string> printers, papers;
+    const auto texts = [](CDialog& d, int id, std::vector<std::string>& out) {
+        auto* combo = d.GetDlgItemAs<CComboBox>(id);
+        for (int i = 0; combo && i < combo->GetCount(); ++i)
+            out.push_back(combo->GetLBText(i));
+    };
+    DialogRunner runner;
+    runner.Script(1539, DialogScript()
+                            .Do([&](CDialog& d) { texts(d, 1139, printers), texts(d, 1137, papers); })
+                            .Select(1139, 2)
+                            .Ok());
+    MPrintBWDialog(TRUE, 0, nullptr).DoModal();
+    EXPECT_EQ(papers, (std::vector<std::string>{"A4", "A3"}));
+    ASSERT_EQ(printers.size(), 4u);
+    EXPECT_NE(printers[0], printers[2]);
+    EXPECT_EQ(AfxGetPrinterSettings().printerName, "PDF");
+
+    // A queue that refuses jobs fails the print and says so.
+    MessageBoxRecorder boxes;
+    AfxGetPrinterSettings().printerName = "closed";
+    EXPECT_FALSE(h.view->OnFilePrint(TRUE));
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Messages()[0].text,
+              AfxFormatString1(IDS_PRINTER_REFUSES_JOBS, "closed") + "\nRejecting Jobs");
+
+    // The PDF file takes the sheet's paper: an A3 drawing gives an A3 page.
+    AfxGetPrinterSettings() = CPrinterSettings();
+    AfxGetPrinterSettings().outputFile = dir + "/a3.pdf";
+    h.doc.SetPaper(MPaperSizeInfo("A3", "420mm×297mm", 420, 297), MPaperScaleInfo("1 : 1", 1.0), TRUE);
+    h.view->OnInitialUpdate();
+    h.view->SendCommand(57608);
+    const pdftest::PdfPage page = pdftest::ReadPdf(dir + "/a3.pdf");
+    EXPECT_NEAR(page.widthMm, 420, kTolerance);
+    EXPECT_NEAR(page.heightMm, 297, kTolerance);
+}
+
+// Before, the print dialog, printing and preview all waited on such a server, again and again.
+TEST_F(Printing, AServerThatNeverAnswersIsToldAndThePdfFileNeedsNone) {
+    const MutePrintServer mute;
+    const CProgramSlot<int>::Override bound(AfxPrintServerTimeoutSlot(), 300);
+    ViewHarness h(640, 480);
+    UseA4(h);
+    PaperLine(h, 20, 30, 120, 30);
+    DialogRunner runner;
+    h.view->SendCommand(57608);
+    h.view->SendCommand(57609);
+    EXPECT_EQ(mute.Connections(), 0) << "the PDF file and its preview ask no server";
+    MessageBoxRecorder boxes;
+    const std::string told = dir + "/told.pdf";
+    runner.Script(1538, DialogScript().SetText(1152, told).Ok());
+    h.view->SendCommand(57607);
+    EXPECT_TRUE(std::filesystem::exists(told));
+    const std::string silent = AfxFormatString1(IDS_PRINTER_NO_ANSWER, "127.0.0.1");
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Messages()[0].text, silent);
+    AfxGetPrinterSettings().printerName = "office";
+    EXPECT_FALSE(h.view->OnFilePrint(TRUE));
+    EXPECT_EQ(boxes.Messages().back().text,
+              AfxFormatString1(IDS_PRINTER_UNAVAILABLE, "office") + "\n" + silent);
+}
+
+// Before, a relative name was taken in the program's working folder.
+TEST_F(Printing, APdfNamedWithoutAFolderGoesBesideTheDrawing) {
+    ViewHarness h(640, 480);
+    UseA4(h);
+    h.doc.SetPathName(dir + "/plan.qfd", FALSE);
+    DialogRunner runner;
+    runner.Script(1538, DialogScript().SetText(1152, "beside.pdf").Ok());
+    h.view->SendCommand(57607);
+    EXPECT_EQ(AfxGetPrinterSettings().outputFile, dir + "/beside.pdf");
+    EXPECT_TRUE(std::filesystem::exists(dir + "/beside.pdf"));
 }
