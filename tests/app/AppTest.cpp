@@ -20,6 +20,7 @@
 #include "app/TessarayApp.h"
 #include "app/WindowPlacement.h"
 #include "document/Layer.h"
+#include "document/PaperSettings.h"
 #include "document/TessarayDoc.h"
 #include "model/settings/OptionRecord.h"
 #include "model/shapes/curves/CircleShape.h"
@@ -161,9 +162,30 @@ TEST_F(Shell, TheZoomComboShowsAndSetsTheZoom) {
     AfxRunIdleNow();
     EXPECT_EQ(Frame()->GetZoomPercent(), 200.0);
     EXPECT_EQ(Frame()->GetZoomCombo().GetWindowText(), "200");
-    // Typing a value and Enter zoom the view.
     auto* combo = qobject_cast<QComboBox*>(Frame()->GetZoomCombo().GetWidget());
     ASSERT_TRUE(combo && combo->lineEdit());
+    // Keys typed stay as typed ("20" is not the list's "200"); Enter zooms and gives the keys back
+    // to the drawing, and the box then shows every zoom, also while it has the focus again.
+    Frame()->GetWidget()->activateWindow();
+    combo->lineEdit()->setFocus();
+    QApplication::processEvents();
+    combo->lineEdit()->selectAll();
+    for (const char c : std::string("20")) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_0 + (c - '0'), Qt::NoModifier, QString(QChar(c)));
+        QApplication::sendEvent(combo->lineEdit(), &key);
+    }
+    QKeyEvent typedEnter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(combo->lineEdit(), &typedEnter);
+    EXPECT_NEAR(View()->GetZoom(), 0.2, 1e-12);
+    EXPECT_EQ(CWnd::GetFocus(), View());
+    View()->SendCommand(ID_ZOOM_IN);
+    AfxRunIdleNow();
+    EXPECT_EQ(Frame()->GetZoomCombo().GetWindowText(), "40");
+    combo->lineEdit()->setFocus();
+    View()->SendCommand(ID_ZOOM_OUT);
+    AfxRunIdleNow();
+    EXPECT_EQ(Frame()->GetZoomCombo().GetWindowText(), "20");
+    // Typing a value and Enter zoom the view.
     combo->lineEdit()->setFocus();
     combo->lineEdit()->setText("250");
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -199,6 +221,12 @@ TEST_F(Shell, TheZoomComboTakesAtMostAThousandPercentYetShowsDeeperZooms) {
     EXPECT_NEAR(View()->GetZoom(), 20.0, 1e-12);
     EXPECT_EQ(Frame()->GetZoomPercent(), 2000.0);
     EXPECT_EQ(Frame()->GetZoomCombo().GetWindowText(), "2000");
+    // A typed zoom too large for the sheet is halved until it fits, and the box shows that one.
+    Doc()->SetPaper(GetPaperSizeTable()[0], GetDefaultPaperScale(), TRUE);  // A0
+    View()->RecalcScrollSizes();
+    Frame()->GetZoomCombo().SetText("1000");
+    EXPECT_NEAR(View()->GetZoom(), 5.0, 1e-12);
+    EXPECT_EQ(Frame()->GetZoomCombo().GetWindowText(), "500");
 }
 
 TEST_F(Shell, SaveAndOpenThroughTheFileCommands) {
