@@ -451,6 +451,8 @@ enum : unsigned int {
     IDS_FILE_READ_ONLY = 62835,
     IDS_FILE_TOO_LARGE = 62836,
     IDS_FILE_FAILED = 62837,
+    // Help: the page is there, but nothing on this desktop shows it.
+    IDS_NO_HELP_VIEWER = 62880,
     // ----- Drawing attributes and the tools' context menu -----
     ID_LINE_COLOR_FIRST = 200,
     ID_LINE_COLOR_LAST = 215,
