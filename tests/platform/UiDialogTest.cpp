@@ -561,3 +561,29 @@ TEST(UiDialogs, AnEditFocusedByTheDialogOrByTabHasItsWholeTextChosen) {
     EXPECT_EQ(first, "XABC");
     EXPECT_TRUE(boxes.Messages().empty());
 }
+
+// Tab landed on the first button of a group whatever was checked, so Space there changed the choice.
+TEST(UiDialogs, TabEntersARadioGroupAtItsCheckedButton) {
+    MessageBoxRecorder boxes;
+    TestDialog dlg;  // 極座標 checked in the first group, nothing in the second
+    std::vector<int> reached;
+    bool polarKept = false;
+    const auto focused = [] { return CWnd::GetFocus() ? CWnd::GetFocus()->GetDlgCtrlID() : 0; };
+    WhenFocused(dlg, [&] {
+        dlg.GotoDlgCtrl(dlg.GetDlgItem(1052));
+        Key(Qt::Key_Backtab);
+        reached.push_back(focused());
+        Key(Qt::Key_Backtab);
+        reached.push_back(focused());
+        Key(Qt::Key_Space);
+        polarKept = dlg.IsDlgButtonChecked(1146) == BST_CHECKED;
+        // A choice made in code moves the group's stop with it.
+        dlg.CheckRadioButton(1042, 1225, 1145);
+        dlg.GotoDlgCtrl(dlg.GetDlgItem(1052));
+        Key(Qt::Key_Backtab);
+        reached.push_back(focused());
+    });
+    dlg.DoModal();
+    EXPECT_EQ(reached, (std::vector<int>{1042, 1146, 1145}));
+    EXPECT_TRUE(polarKept);
+}
