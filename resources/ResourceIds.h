@@ -676,6 +676,7 @@ enum : unsigned int {
     // ----- The erase, trim, fusion and hatch tools -----
     IDS_HATCH_PICKS = 62741,
     IDS_HATCH_TOO_MANY_LINES = 62850,
+    IDS_HATCH_NO_DIRECTION = 62881,
     ID_HATCH_LAST_SELECTION = 62722,
     IDS_TRIM_PICKS = 62758,
     IDS_FUSION_PICKS = 62759,

@@ -173,7 +173,7 @@ BOOL CButton::Create(std::string_view text, Kind kind, CWnd* pParent, UINT nID, 
         }
         case Kind::Check: {
             if (style & BS_PUSHLIKE) {
-                auto* b = new QPushButton(ToQ(text), parent);
+                auto* b = ui_detail::NewPushLikeButton(ToQ(text), parent);
                 b->setCheckable(true);
                 b->setAutoDefault(false);
                 button = b;

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -418,6 +420,20 @@ TEST(UiDialogs, APushLikeCheckButtonShowsItsPictureAndStaysDownWhileChecked) {
         for (int x = 0; x < shown.width(); ++x)
             redPixels += shown.pixelColor(x, y) == QColor(255, 0, 0);
     EXPECT_GE(redPixels, 20 * 20 * shown.devicePixelRatio() * shown.devicePixelRatio());
+    // Down reads at a glance: around the picture most pixels change strongly (it was a faint shade).
+    button.SetCheck(BST_CHECKED);
+    const QImage down = widget->grab().toImage();
+    button.SetCheck(BST_UNCHECKED);
+    int around = 0, strong = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor a = shown.pixelColor(x, y), b = down.pixelColor(x, y);
+            if (a == QColor(255, 0, 0) && b == QColor(255, 0, 0)) continue;
+            ++around;
+            strong += std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                std::abs(a.blue() - b.blue())}) >= 48;
+        }
+    EXPECT_GE(3 * strong, around) << strong << " of " << around;
     // A click puts it down (checked) and tells the owner; the next one lifts it.
     for (const int expected : {BST_CHECKED, BST_UNCHECKED}) {
         button.Click();
