@@ -223,7 +223,7 @@ TEST_F(Shell, TheZoomComboTakesAtMostAThousandPercentYetShowsDeeperZooms) {
     EXPECT_EQ(Frame()->GetZoomCombo().GetWindowText(), "2000");
     // A typed zoom too large for the sheet is halved until it fits, and the box shows that one.
     Doc()->SetPaper(GetPaperSizeTable()[0], GetDefaultPaperScale(), TRUE);  // A0
-    View()->RecalcScrollSizes();
+    View()->ZoomAt(View()->GetClientCentre(), 1.0, FALSE);
     Frame()->GetZoomCombo().SetText("1000");
     EXPECT_NEAR(View()->GetZoom(), 5.0, 1e-12);
     EXPECT_EQ(Frame()->GetZoomCombo().GetWindowText(), "500");
