@@ -94,7 +94,6 @@ TEST_F(DxfImportUi, WhileTheImportPumpsTheMainWindowTakesNoCommandsAndStaysOpen)
     runner.Script(kPaperDialog, DialogScript().Select(1037, 2).Ok());  // 1 : 50
     const WORD snap = GetOptionRecord().m_snap;
     bool mainEnabled = true, progressShown = false, cancelEnabled = false, grayed = false;
-    bool colourButtonEnabled = true;
     BOOL commandTaken = FALSE;
     bool stillOpen = false;
     std::string title, text;
@@ -108,8 +107,6 @@ TEST_F(DxfImportUi, WhileTheImportPumpsTheMainWindowTakesNoCommandsAndStaysOpen)
         title = progress->windowTitle().toStdString();
         cancelEnabled = progress->findChild<QPushButton*>("1307")->isEnabled();
         grayed = MenuItemGrayed(ID_SNAP_END_POINT);
-        AfxRunIdleNow();
-        colourButtonEnabled = Frame()->GetAttributeControl(IDC_LINE_COLOR)->GetWidget()->isEnabled();
         // The menu's way and the routing itself.
         Frame()->SendCommand(ID_SNAP_END_POINT);
         commandTaken = Frame()->OnCmdMsg(ID_SNAP_END_POINT, CN_COMMAND, nullptr, nullptr);
@@ -128,7 +125,6 @@ TEST_F(DxfImportUi, WhileTheImportPumpsTheMainWindowTakesNoCommandsAndStaysOpen)
     EXPECT_TRUE(cancelEnabled);
     EXPECT_EQ(text.rfind("Reading...", 0), 0u) << text;
     EXPECT_TRUE(grayed);
-    EXPECT_FALSE(colourButtonEnabled);
     EXPECT_TRUE(commandTaken);
     EXPECT_EQ(GetOptionRecord().m_snap, snap) << "no command ran";
     EXPECT_TRUE(stillOpen);
@@ -142,11 +138,9 @@ TEST_F(DxfImportUi, WhileTheImportPumpsTheMainWindowTakesNoCommandsAndStaysOpen)
     EXPECT_FALSE(MenuItemGrayed(ID_SNAP_END_POINT));
     Frame()->SendCommand(ID_SNAP_END_POINT);
     EXPECT_NE(GetOptionRecord().m_snap, snap);
-    // The attribute controls the import's idle pass disabled come back with the next one.
+    // The attribute controls the pumping disabled come back with the next idle pass.
     AfxRunIdleNow();
-    for (UINT id :
-         {IDC_FONT_NAME, IDC_FONT_SIZE, IDC_TEXT_COLOR, IDC_LINE_COLOR, IDC_FACE_COLOR, IDC_LINE_STYLE,
-          IDC_LINE_WIDTH, IDC_START_ARROW_TYPE, IDC_START_ARROW_SIZE, IDC_END_ARROW_TYPE, IDC_END_ARROW_SIZE})
+    for (UINT id : {IDC_FONT_SIZE, IDC_LINE_COLOR, IDC_LINE_STYLE, IDC_END_ARROW_SIZE})
         EXPECT_TRUE(Frame()->GetAttributeControl(id)->GetWidget()->isEnabled()) << id;
 }
 

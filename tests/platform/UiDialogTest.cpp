@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
-#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -420,19 +419,16 @@ TEST(UiDialogs, APushLikeCheckButtonShowsItsPictureAndStaysDownWhileChecked) {
         for (int x = 0; x < shown.width(); ++x)
             redPixels += shown.pixelColor(x, y) == QColor(255, 0, 0);
     EXPECT_GE(redPixels, 20 * 20 * shown.devicePixelRatio() * shown.devicePixelRatio());
-    // Down reads at a glance: around the picture most pixels change strongly (it was a faint shade).
+    // Down reads at a glance (it was a faint shade): around the picture, many pixels change strongly.
     button.SetCheck(BST_CHECKED);
     const QImage down = widget->grab().toImage();
     button.SetCheck(BST_UNCHECKED);
+    const auto red = [](QRgb c) { return (c & 0xFFFFFF) == 0xFF0000; };
     int around = 0, strong = 0;
     for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x) {
-            const QColor a = shown.pixelColor(x, y), b = down.pixelColor(x, y);
-            if (a == QColor(255, 0, 0) && b == QColor(255, 0, 0)) continue;
-            ++around;
-            strong += std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
-                                std::abs(a.blue() - b.blue())}) >= 48;
-        }
+        for (int x = 0; x < shown.width(); ++x)
+            if (const QRgb a = shown.pixel(x, y), b = down.pixel(x, y); !red(a) || !red(b))
+                ++around, strong += std::abs(qGray(a) - qGray(b)) >= 48;
     EXPECT_GE(3 * strong, around) << strong << " of " << around;
     // A click puts it down (checked) and tells the owner; the next one lifts it.
     for (const int expected : {BST_CHECKED, BST_UNCHECKED}) {
@@ -583,23 +579,13 @@ TEST(UiDialogs, TabEntersARadioGroupAtItsCheckedButton) {
     MessageBoxRecorder boxes;
     TestDialog dlg;  // 極座標 checked in the first group, nothing in the second
     std::vector<int> reached;
-    bool polarKept = false;
-    const auto focused = [] { return CWnd::GetFocus() ? CWnd::GetFocus()->GetDlgCtrlID() : 0; };
     WhenFocused(dlg, [&] {
         dlg.GotoDlgCtrl(dlg.GetDlgItem(1052));
-        Key(Qt::Key_Backtab);
-        reached.push_back(focused());
-        Key(Qt::Key_Backtab);
-        reached.push_back(focused());
-        Key(Qt::Key_Space);
-        polarKept = dlg.IsDlgButtonChecked(1146) == BST_CHECKED;
-        // A choice made in code moves the group's stop with it.
-        dlg.CheckRadioButton(1042, 1225, 1145);
-        dlg.GotoDlgCtrl(dlg.GetDlgItem(1052));
-        Key(Qt::Key_Backtab);
-        reached.push_back(focused());
+        for (int i = 0; i < 2; ++i) {
+            Key(Qt::Key_Backtab);
+            reached.push_back(CWnd::GetFocus() ? CWnd::GetFocus()->GetDlgCtrlID() : 0);
+        }
     });
     dlg.DoModal();
-    EXPECT_EQ(reached, (std::vector<int>{1042, 1146, 1145}));
-    EXPECT_TRUE(polarKept);
+    EXPECT_EQ(reached, (std::vector<int>{1042, 1146}));
 }

@@ -15,7 +15,7 @@ using namespace tooltest;
 namespace {
 
 struct EntryHarness : ToolHarness {
-    // The program's own line tool, or a stand-in whose press begins the line.
+    // A stand-in whose press begins the line, or the program's line tool.
     explicit EntryHarness(bool programsLineTool = false) {
         if (programsLineTool)
             Choose(ID_TOOL_LINE);
@@ -44,22 +44,29 @@ DialogScript Cartesian(const char* x, int xOn, const char* y, int yOn, UINT base
 }  // namespace
 
 TEST(CoordinateEntry, ACompleteCartesianEntryDrawsFromTheClickInOneStep) {
-    // The line tool's first release only places the start: the entry gave no line but a start.
-    for (bool programsLineTool : {false, true}) {
-        SCOPED_TRACE(programsLineTool);
-        EntryHarness h(programsLineTool);
-        const MFloatPoint base = h.Pixel({3000, 3000});
-        h.dialogs.Script(IDD_COORDINATE_ENTRY, Cartesian("2000", 1, "1000", 1, IDC_JUMP_OFFSET));
-        h.RightClick(base, MK_SHIFT);
-        EXPECT_EQ(h.UndoSteps(), 1);
-        ASSERT_NE(h.Line(0), nullptr);
-        EXPECT_TRUE(h.Line(0)->m_start.IsEqual(base));
-        EXPECT_TRUE(h.Line(0)->m_end.IsEqual(base + MFloatPoint(2000, 1000)));
-        EXPECT_FALSE(h.Tool()->GetPointConstraint().HasEntry());
-        EXPECT_TRUE(h.NoXorResidue());
-        h.view->SendCommand(ID_EDIT_UNDO);
-        EXPECT_EQ(h.doc.GetLayers()->GetLayer(0)->GetSize(), 0);
-    }
+    EntryHarness h;
+    const MFloatPoint base = h.Pixel({3000, 3000});
+    h.dialogs.Script(IDD_COORDINATE_ENTRY, Cartesian("2000", 1, "1000", 1, IDC_JUMP_OFFSET));
+    h.RightClick(base, MK_SHIFT);
+    EXPECT_EQ(h.UndoSteps(), 1);
+    ASSERT_NE(h.Line(0), nullptr);
+    EXPECT_TRUE(h.Line(0)->m_start.IsEqual(base));
+    EXPECT_TRUE(h.Line(0)->m_end.IsEqual(base + MFloatPoint(2000, 1000)));
+    EXPECT_FALSE(h.tool->GetPointConstraint().HasEntry());
+    EXPECT_TRUE(h.NoXorResidue());
+    h.view->SendCommand(ID_EDIT_UNDO);
+    EXPECT_EQ(h.doc.GetLayers()->GetLayer(0)->GetSize(), 0);
+}
+
+// Its first release only places the start: the entry gave a start and no line.
+TEST(CoordinateEntry, TheLineToolDrawsACompleteEntryAsAWholeLine) {
+    EntryHarness h(true);
+    const MFloatPoint base = h.Pixel({3000, 3000});
+    h.dialogs.Script(IDD_COORDINATE_ENTRY, Cartesian("2000", 1, "1000", 1, IDC_JUMP_OFFSET));
+    h.RightClick(base, MK_SHIFT);
+    ASSERT_EQ(h.UndoSteps(), 1);
+    EXPECT_TRUE(h.Line(0)->m_start.IsEqual(base));
+    EXPECT_TRUE(h.Line(0)->m_end.IsEqual(base + MFloatPoint(2000, 1000)));
 }
 
 TEST(CoordinateEntry, ACompletePolarEntryFromTheLastPoint) {

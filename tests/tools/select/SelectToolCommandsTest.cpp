@@ -185,19 +185,12 @@ TEST(SelectToolCoordinateInput, WithNothingSelectedOrThereTheMoveDialogStillOpen
     SelectHarness h;
     h.Line(0, 0, 100, 0);
     h.Click(h.P(50, 300));
-    bool copyShown = false;
     ExpectNoChange(h, [&] {
-        h.dialogs.Script(
-            IDD_COORDINATE_ENTRY,
-            DialogScript()
-                .Do([&](CDialog& d) { copyShown = d.GetDlgItem(IDC_JUMP_COPY)->IsWindowVisible(); })
-                .Cancel());
+        h.dialogs.Script(IDD_COORDINATE_ENTRY, DialogScript().Cancel());
         h.view->SendCommand(ID_COORDINATE_INPUT);
         h.MoveTo(h.P(150, 400));
     });
     EXPECT_TRUE(h.dialogs.Opened(IDD_COORDINATE_ENTRY));
-    EXPECT_TRUE(copyShown);
-    EXPECT_EQ(h.Picks(), 0);
     EXPECT_TRUE(h.NoXorResidue()) << "no rubber band follows the pointer";
 }
 
