@@ -101,8 +101,10 @@ TEST_F(MainFrameControls, ControlsSitInTheirSlotsWithTheirWidthsListsAndFont) {
         EXPECT_EQ(control->GetDlgCtrlID(), slot.id);
         const int width =
             slot.buttons * CToolBar::kButtonWidth + (slot.combo ? GetSystemMetrics(SM_CXHTHUMB) + 8 : 0);
-        if (!dynamic_cast<MSizeComboBox*>(control))  // a number box is widened to show "12.3" whole
+        // A number box is widened to show "12.3" whole (below).
+        if (!dynamic_cast<MSizeComboBox*>(control)) {
             EXPECT_EQ(control->GetWidget()->width(), width) << slot.id;
+        }
         if (!slot.combo) continue;
         const QFont font = control->GetWidget()->font();
         EXPECT_NEAR(font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0, 14.0, 0.5)
