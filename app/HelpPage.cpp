@@ -49,6 +49,6 @@ void ShowProgramHelp() {
     const std::string page =
         FindHelpPage(QCoreApplication::applicationFilePath().toStdString(), TESSARAY_DATA_DIR);
     if (page.empty() || OpenHelpPage(page)) return;
-    // Without a browser the command would otherwise do nothing at all.
-    AfxMessageBox(AfxLoadString(IDS_CANNOT_OPEN_FILE) + "\n" + page, MB_OK | MB_ICONEXCLAMATION);
+    // Without a browser the command would otherwise do nothing at all; the page itself is there.
+    AfxMessageBox(AfxLoadString(IDS_NO_HELP_VIEWER) + "\n" + page, MB_OK | MB_ICONEXCLAMATION);
 }

@@ -23,6 +23,8 @@ constexpr int kStyleBarIndex = 16;
 constexpr int kDropButtons = 6;
 constexpr int kStyleItemHeight = 16;
 constexpr int kControlFontHeight = -14;
+// The widest value the number boxes are made to show whole: three digits and a tenth.
+constexpr const char* kWidestNumber = "000.0";
 constexpr DWORD kComboStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP;
 // The number combos are typed into (a width, a size + Enter), so all are editable; their fields
 // always scroll sideways.
@@ -125,6 +127,10 @@ void MMainFrame::SetControlFont() {
              &m_zoomCombo, &m_lineStyleCombo, &m_fontNameCombo, &m_fontSizeCombo, &m_lineWidthCombo,
              &m_startArrowCombo, &m_startArrowSizeCombo, &m_endArrowCombo, &m_endArrowSizeCombo})
         if (QWidget* w = control->GetWidget()) w->setFont(qfont);
+    // One button wide, the number boxes showed "12.3" as "2.3" in this font.
+    for (MSizeComboBox* combo : std::initializer_list<MSizeComboBox*>{
+             &m_zoomCombo, &m_fontSizeCombo, &m_lineWidthCombo, &m_startArrowSizeCombo, &m_endArrowSizeCombo})
+        combo->WidenFieldFor(kWidestNumber);
 }
 
 void MMainFrame::FillControls() {

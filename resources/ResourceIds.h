@@ -459,6 +459,8 @@ enum : unsigned int {
     // The framework's unregistering of the profile, and its failure.
     IDS_UNREGISTER_DONE = 62876,
     IDS_UNREGISTER_FAILED = 62877,
+    // Help: the page is there, but nothing on this desktop shows it.
+    IDS_NO_HELP_VIEWER = 62878,
     // Printers and the print server.
     IDS_PRINTER_NO_ANSWER = 62880,
     IDS_PRINT_SERVER_UNREACHABLE = 62881,
@@ -697,6 +699,7 @@ enum : unsigned int {
     // ----- The erase, trim, fusion and hatch tools -----
     IDS_HATCH_PICKS = 62741,
     IDS_HATCH_TOO_MANY_LINES = 62850,
+    IDS_HATCH_NO_DIRECTION = 62879,
     ID_HATCH_LAST_SELECTION = 62722,
     IDS_TRIM_PICKS = 62758,
     IDS_FUSION_PICKS = 62759,

@@ -306,6 +306,9 @@ protected:
     void SetMoved(BOOL moved) { m_moved = moved; }
     MPointConstraint& PointConstraint() { return m_pointConstraint; }
     MSnapper& Snapper() { return m_snapper; }
+    // The typed entry just taken, at the device point press: a press on its base and, when it is
+    // complete, the release on its point.
+    virtual void PressAtEntry(MTessarayView* view, const CPoint& press, UINT flags);
 
 private:
     // The construction step: -1 before the first point of a shape made at a release.

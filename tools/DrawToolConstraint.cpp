@@ -93,6 +93,10 @@ void MDrawTool::OnCoordinateInput(MTessarayView* view, const CPoint* click, UINT
         std::unique_ptr<CDC> dc = view->GetPreparedClientDC();
         press = view->DocToDevice(dc.get(), GetCurrentPoint());
     }
+    PressAtEntry(view, press, flags);
+}
+
+void MDrawTool::PressAtEntry(MTessarayView* view, const CPoint& press, UINT flags) {
     OnLButtonDown(view, press.x, press.y, flags);
     if (m_pointConstraint.IsEntryComplete()) {
         m_moved = TRUE;

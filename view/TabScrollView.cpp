@@ -415,6 +415,7 @@ void MTabScrollView::OnInitialUpdate() {
     CRect client;
     GetClientRect(&client);
     m_horzBarWidth = client.Width() / 4;
+    m_horzBarWidthPending = !IsOnScreen();
     m_dragging = 0;
     m_firstVisibleTab = 0;
     m_currentTab = 0;
@@ -424,6 +425,10 @@ void MTabScrollView::OnInitialUpdate() {
 
 void MTabScrollView::OnSize(UINT nType, int cx, int cy) {
     CScrollView::OnSize(nType, cx, cy);
+    if (m_horzBarWidthPending) {
+        m_horzBarWidth = cx / 4;
+        m_horzBarWidthPending = !IsOnScreen();
+    }
     RepositionBars();
 }
 
@@ -444,6 +449,7 @@ void MTabScrollView::OnLButtonDown(UINT nFlags, CPoint point) {
 }
 
 void MTabScrollView::DragSplitterTo(int x, int y) {
+    m_horzBarWidthPending = false;
     m_horzBarWidth += m_dragX - x;
     m_dragX = x;
     m_dragY = y;

@@ -126,6 +126,9 @@ protected:
     std::vector<std::unique_ptr<MTabData>> m_tabs;
 
 private:
+    // The initial update came before the window had its size (start-up): the bar takes a quarter
+    // of the width the window gets, until it is on screen or the user drags the splitter.
+    bool m_horzBarWidthPending = false;
     std::unique_ptr<CWnd> m_frame;
     std::unique_ptr<CWnd> m_row;
 };

@@ -466,8 +466,11 @@ void MTessarayView::RegisterCommands() {
         MViewFrame* frame = GetViewFrame();
         if (!frame) return;
         ZoomAt(GetClientCentre(), frame->GetZoomPercent() / 100.0, FALSE);
-        // A refused zoom leaves the box showing the one in force.
+        // A reduced zoom leaves the box showing the one in force.
         frame->SetZoomPercent(std::max(1.0, std::floor(zoom * 100.0)));
+        // Keys go to the drawing again (Delete deletes the selection); a commit because the
+        // focus left the box leaves it where it went.
+        if (CWnd* box = frame->GetZoomEdit(); box && CWnd::GetFocus() == box) SetFocus();
     });
     map.OnUpdate(ID_ZOOM_COMBO, [this](CCmdUI* ui) {
         ui->Enable(TRUE);
@@ -487,10 +490,10 @@ void MTessarayView::RegisterCommands() {
 void MTessarayView::ShowZoomInFrame() {
     MViewFrame* frame = GetViewFrame();
     if (!frame) return;
+    // Typing in the box changes its text, not the value compared here: only a zoom that changed
+    // meanwhile replaces what is typed, so the box always shows the zoom in force.
     const double percent = std::max(1.0, std::floor(zoom * 100.0));
-    CWnd* edit = frame->GetZoomEdit();
-    if (frame->GetZoomPercent() != percent && (!edit || CWnd::GetFocus() != edit))
-        frame->SetZoomPercent(percent);
+    if (frame->GetZoomPercent() != percent) frame->SetZoomPercent(percent);
 }
 
 void MTessarayView::OnTabRClick(int index, UINT flags, int x, int y) {

@@ -104,8 +104,9 @@ void MTessarayView::ZoomAt(const MFloatPoint& centre, double factor, BOOL relati
     const double old = zoom;
     zoom = relative ? zoom * factor : factor;
     if (!(zoom > 0.0) || !std::isfinite(zoom)) zoom = old;
-    // A step that would make the sheet too large for the scroll view is refused as a whole.
-    if (zoom > old && !SheetFits()) zoom = old;
+    // A step that would make the sheet too large for the scroll view is refused as a whole; a
+    // zoom asked for by its value is halved until the sheet fits (RecalcScrollSizes).
+    if (relative && zoom > old && !SheetFits()) zoom = old;
     RecalcScrollSizes();
     const CPoint p = DocToLogical(centre);
     CRect client;

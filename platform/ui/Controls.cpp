@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
@@ -171,7 +173,7 @@ BOOL CButton::Create(std::string_view text, Kind kind, CWnd* pParent, UINT nID, 
         }
         case Kind::Check: {
             if (style & BS_PUSHLIKE) {
-                auto* b = new QPushButton(ToQ(text), parent);
+                auto* b = ui_detail::NewPushLikeButton(ToQ(text), parent);
                 b->setCheckable(true);
                 b->setAutoDefault(false);
                 button = b;
@@ -411,6 +413,8 @@ BOOL CComboBox::Create(UINT style, CWnd* pParent, UINT nID) {
     SetControlStyle(c, style);
     c->setEditable((style & 0x3) == CBS_DROPDOWN);
     c->setInsertPolicy(QComboBox::NoInsert);
+    // What the user types stays as typed: "20" is not completed to a list item "200".
+    if (c->isEditable()) c->setCompleter(nullptr);
     c->setMaxVisibleItems(12);
     Adopt(this, c, pParent, nID);
     QObject* ctx = Ctx(this);
@@ -460,6 +464,21 @@ void CComboBox::TypeText(std::string_view text) {
     if (!IsEditable()) return;
     SetWindowText(text);
     NotifyCommand(this, CBN_EDITCHANGE);
+}
+
+void CComboBox::WidenFieldFor(std::string_view text) {
+    QComboBox* c = Combo(this);
+    if (!c || !c->isEditable()) return;
+    QStyleOptionComboBox option;
+    option.initFrom(c);
+    option.editable = true;
+    option.rect = QRect(0, 0, c->width(), c->sizeHint().height());
+    const QRect field =
+        c->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, c);
+    // The edit's own margins and its caret.
+    constexpr int kEditMargins = 6;
+    const int needed = c->fontMetrics().horizontalAdvance(ToQ(text)) + kEditMargins;
+    if (field.width() < needed) c->setFixedWidth(c->width() + needed - field.width());
 }
 
 BOOL CComboBox::IsEditable() const {

@@ -119,6 +119,9 @@ public:
     void SetWindowText(std::string_view text) override;
     std::string GetWindowText() const override;
     BOOL IsEditable() const;
+    // Widens an editable combo, when needed, so that its field shows text whole in the control's
+    // font: the class library's widths were measured in narrower fonts than this toolkit's.
+    void WidenFieldFor(std::string_view text);
     // As the user's choice from the list: selects the item, then CBN_SELCHANGE and CBN_SELENDOK.
     void ChooseItem(int nIndex);
     // As the user's typing into an editable combo: the text, then CBN_EDITCHANGE.

@@ -70,6 +70,21 @@ private:
     CDialog* m_dialog;
 };
 
+// Tab enters a group of radio buttons at its checked one (the first usable one when none is),
+// so that Space there never changes the choice; the arrows move within the group.
+void KeepTabStopOnChecked(QButtonGroup* group) {
+    const QList<QAbstractButton*> buttons = group->buttons();
+    QAbstractButton* stop = group->checkedButton();
+    if (!stop || !stop->isEnabled())
+        for (QAbstractButton* b : buttons)
+            if (b->isEnabled()) {
+                stop = b;
+                break;
+            }
+    for (QAbstractButton* b : buttons)
+        b->setFocusPolicy(b == stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
 // Places controls into the grid of one container (the dialog or a group box).
 struct GridBuilder {
     QGridLayout* grid;
@@ -214,6 +229,9 @@ void CDialog::Build(const DialogTemplateItem* tmpl) {
                     if (p->op == DlgOp::RadioFirst || !radioGroup) {
                         radioGroup = new QButtonGroup(dialog);
                         groups.emplace_back();
+                        QButtonGroup* group = radioGroup;
+                        QObject::connect(group, &QButtonGroup::buttonToggled, group,
+                                         [group] { KeepTabStopOnChecked(group); });
                     }
                     radioGroup->addButton(qobject_cast<QAbstractButton*>(ctrl->GetWidget()));
                     groups.back().push_back(id);
@@ -306,6 +324,8 @@ void CDialog::Build(const DialogTemplateItem* tmpl) {
     }
     for (GridBuilder& g : stack)
         g.Flush();
+    for (QButtonGroup* group : dialog->findChildren<QButtonGroup*>())
+        KeepTabStopOnChecked(group);
 }
 
 void CDialog::TearDown() {

@@ -155,9 +155,63 @@ protected:
     }
 };
 
+// A check button that stays down while checked (BS_PUSHLIKE), drawn as the classic Windows one so
+// that its state reads at a glance: raised when up; sunken over a dithered face while checked, and
+// sunken while held; the picture one pixel down and to the right when sunken.
+class PushLikeButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QColor face = ToQColor(GetSysColor(COLOR_BTNFACE));
+        const QRect r = rect();
+        const bool sunken = isDown() || isChecked();
+        painter.fillRect(r, face);
+        if (isChecked() && !isDown())
+            painter.fillRect(r.adjusted(2, 2, -2, -2),
+                             QBrush(ToQColor(GetSysColor(COLOR_BTNHIGHLIGHT)), Qt::Dense4Pattern));
+        Edges(painter, r, sunken ? COLOR_3DDKSHADOW : COLOR_BTNHIGHLIGHT,
+              sunken ? COLOR_BTNHIGHLIGHT : COLOR_3DDKSHADOW);
+        Edges(painter, r.adjusted(1, 1, -1, -1), sunken ? COLOR_BTNSHADOW : COLOR_3DLIGHT,
+              sunken ? COLOR_3DLIGHT : COLOR_BTNSHADOW);
+        const QPoint shift = sunken ? QPoint(1, 1) : QPoint(0, 0);
+        if (!icon().isNull()) {
+            const QPixmap picture =
+                icon().pixmap(iconSize(), devicePixelRatio(), isEnabled() ? QIcon::Normal : QIcon::Disabled);
+            const QSize size = picture.deviceIndependentSize().toSize();
+            painter.drawPixmap(
+                QRect(QPoint((r.width() - size.width()) / 2, (r.height() - size.height()) / 2) + shift, size),
+                picture);
+        } else {
+            painter.setPen(ToQColor(GetSysColor(isEnabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT)));
+            painter.drawText(r.translated(shift), Qt::AlignCenter | Qt::TextShowMnemonic, text());
+        }
+        if (hasFocus()) {
+            painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+            painter.drawRect(r.adjusted(3, 3, -4, -4));
+        }
+    }
+
+private:
+    static void Edges(QPainter& painter, const QRect& r, int topLeft, int bottomRight) {
+        painter.setPen(ToQColor(GetSysColor(topLeft)));
+        painter.drawLine(r.topLeft(), r.topRight());
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+        painter.setPen(ToQColor(GetSysColor(bottomRight)));
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+        painter.drawLine(r.topRight(), r.bottomRight());
+    }
+};
+
 }  // namespace
 
 namespace ui_detail {
+
+QPushButton* NewPushLikeButton(const QString& text, QWidget* parent) {
+    return new PushLikeButton(text, parent);
+}
 
 void SetControlStyle(QWidget* widget, UINT style) {
     if (widget) widget->setProperty(kStyleProperty, QVariant::fromValue<uint>(style));

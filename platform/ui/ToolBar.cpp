@@ -193,9 +193,10 @@ void CToolBar::OnUpdateCmdUI(CCmdTarget* pTarget, BOOL bDisableIfNoHandler) {
         CToolCmdUI ui(a);
         ui.m_nID = m_ids[static_cast<std::size_t>(i)];
         ui.m_nIndex = static_cast<UINT>(i);
-        // A control's notifications are no commands: it stays enabled unless its update handler
-        // says otherwise.
+        // A control's notifications are no commands: it is enabled unless its update handler
+        // says otherwise, also after a pass that disabled it (a modeless import).
         const bool control = qobject_cast<QWidgetAction*>(a) != nullptr;
         ui.DoUpdate(pTarget, control ? FALSE : bDisableIfNoHandler);
+        if (control && !ui.m_bEnableChanged) ui.Enable(TRUE);
     }
 }

@@ -161,9 +161,25 @@ TEST_F(Shell, TheZoomComboShowsAndSetsTheZoom) {
     AfxRunIdleNow();
     EXPECT_EQ(Frame()->GetZoomPercent(), 200.0);
     EXPECT_EQ(Frame()->GetZoomCombo().GetWindowText(), "200");
-    // Typing a value and Enter zoom the view.
     auto* combo = qobject_cast<QComboBox*>(Frame()->GetZoomCombo().GetWidget());
     ASSERT_TRUE(combo && combo->lineEdit());
+    // Keys stay as typed ("20" became the list's "200"); Enter gives the keys back to the drawing,
+    // and a zoom command shows in the box, also while it has the focus.
+    Frame()->GetWidget()->activateWindow();
+    combo->lineEdit()->setFocus();
+    QApplication::processEvents();
+    combo->lineEdit()->selectAll();
+    for (const auto& [key, text] : {std::pair{Qt::Key_2, "2"}, {Qt::Key_0, "0"}, {Qt::Key_Return, ""}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(combo->lineEdit(), &press);
+    }
+    EXPECT_NEAR(View()->GetZoom(), 0.2, 1e-12);
+    EXPECT_EQ(CWnd::GetFocus(), View());
+    combo->lineEdit()->setFocus();
+    View()->SendCommand(ID_ZOOM_IN);
+    AfxRunIdleNow();
+    EXPECT_EQ(Frame()->GetZoomCombo().GetWindowText(), "40");
+    // Typing a value and Enter zoom the view.
     combo->lineEdit()->setFocus();
     combo->lineEdit()->setText("250");
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);

@@ -15,6 +15,7 @@
 #include "app/interchange/DxfReadDialog.h"
 #include "interchange/DxfImportUi.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/Idle.h"
 #include "platform/ui/Menu.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -137,6 +138,10 @@ TEST_F(DxfImportUi, WhileTheImportPumpsTheMainWindowTakesNoCommandsAndStaysOpen)
     EXPECT_FALSE(MenuItemGrayed(ID_SNAP_END_POINT));
     Frame()->SendCommand(ID_SNAP_END_POINT);
     EXPECT_NE(GetOptionRecord().m_snap, snap);
+    // The attribute controls the pumping disabled come back with the next idle pass.
+    AfxRunIdleNow();
+    for (UINT id : {IDC_FONT_SIZE, IDC_LINE_COLOR, IDC_LINE_STYLE, IDC_END_ARROW_SIZE})
+        EXPECT_TRUE(Frame()->GetAttributeControl(id)->GetWidget()->isEnabled()) << id;
 }
 
 TEST_F(DxfImportUi, CancelButtonCloseBoxAndPaperCancelEndWithAnEmptyDrawing) {

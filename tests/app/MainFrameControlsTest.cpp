@@ -101,7 +101,10 @@ TEST_F(MainFrameControls, ControlsSitInTheirSlotsWithTheirWidthsListsAndFont) {
         EXPECT_EQ(control->GetDlgCtrlID(), slot.id);
         const int width =
             slot.buttons * CToolBar::kButtonWidth + (slot.combo ? GetSystemMetrics(SM_CXHTHUMB) + 8 : 0);
-        EXPECT_EQ(control->GetWidget()->width(), width) << slot.id;
+        // A number box is widened to show "12.3" whole (below).
+        if (!dynamic_cast<MSizeComboBox*>(control)) {
+            EXPECT_EQ(control->GetWidget()->width(), width) << slot.id;
+        }
         if (!slot.combo) continue;
         const QFont font = control->GetWidget()->font();
         EXPECT_NEAR(font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0, 14.0, 0.5)
@@ -120,6 +123,10 @@ TEST_F(MainFrameControls, ControlsSitInTheirSlotsWithTheirWidthsListsAndFont) {
     EXPECT_EQ(Combo(IDC_START_ARROW_TYPE).GetCount(), 7);
     EXPECT_GT(Combo(IDC_FONT_NAME).GetCount(), 0);
     EXPECT_EQ(GetDrawAttributes().presetWidths[2], 0.5);
+    Frame()->ShowWindow(SW_SHOWNORMAL);
+    QApplication::processEvents();
+    auto* size = qobject_cast<QComboBox*>(Combo(IDC_FONT_SIZE).GetWidget());
+    EXPECT_LE(size->fontMetrics().horizontalAdvance("12.3") + 4, size->lineEdit()->width()) << "shown whole";
 }
 
 TEST_F(MainFrameControls, TheControlsDriveTheCurrentTool) {

@@ -73,11 +73,12 @@ protected:
         double zoom;
         CPoint scroll;
         CPoint centre;
+        int tabBarWidth;  // the layer tab row's scroll bar
     };
     FirstView Current() {
         QApplication::processEvents();
         MTessarayView* view = app.GetView();
-        return {view->GetZoom(), view->GetScrollPosition(), view->GetCentreOffset()};
+        return {view->GetZoom(), view->GetScrollPosition(), view->GetCentreOffset(), view->GetHorzBarWidth()};
     }
 
     MTessarayApp app;
@@ -102,6 +103,7 @@ TEST_F(Startup, AnAbsolutePathOpensThatDrawingWithTheFirstViewOfFileOpen) {
     EXPECT_NEAR(started.zoom, opened.zoom, 1e-9);
     EXPECT_EQ(started.scroll, opened.scroll);
     EXPECT_EQ(started.centre, opened.centre);
+    EXPECT_EQ(started.tabBarWidth, opened.tabBarWidth);
     // The whole sheet fills the window in its tighter dimension.
     EXPECT_GT(started.zoom, 0.2);
     EXPECT_TRUE(started.centre.x == 0 || started.centre.y == 0);

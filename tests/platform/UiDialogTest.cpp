@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -420,6 +421,17 @@ TEST(UiDialogs, APushLikeCheckButtonShowsItsPictureAndStaysDownWhileChecked) {
         for (int x = 0; x < shown.width(); ++x)
             redPixels += shown.pixelColor(x, y) == QColor(255, 0, 0);
     EXPECT_GE(redPixels, 20 * 20 * shown.devicePixelRatio() * shown.devicePixelRatio());
+    // Down reads at a glance (it was a faint shade): around the picture, many pixels change strongly.
+    button.SetCheck(BST_CHECKED);
+    const QImage down = widget->grab().toImage();
+    button.SetCheck(BST_UNCHECKED);
+    const auto red = [](QRgb c) { return (c & 0xFFFFFF) == 0xFF0000; };
+    int around = 0, strong = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (const QRgb a = shown.pixel(x, y), b = down.pixel(x, y); !red(a) || !red(b))
+                ++around, strong += std::abs(qGray(a) - qGray(b)) >= 48;
+    EXPECT_GE(3 * strong, around) << strong << " of " << around;
     // A click puts it down (checked) and tells the owner; the next one lifts it.
     for (const int expected : {BST_CHECKED, BST_UNCHECKED}) {
         button.Click();
@@ -562,4 +574,20 @@ TEST(UiDialogs, AnEditFocusedByTheDialogOrByTabHasItsWholeTextChosen) {
     shown.DoModal();
     EXPECT_EQ(first, "XABC");
     EXPECT_TRUE(boxes.Messages().empty());
+}
+
+// Tab landed on the first button of a group whatever was checked, so Space there changed the choice.
+TEST(UiDialogs, TabEntersARadioGroupAtItsCheckedButton) {
+    MessageBoxRecorder boxes;
+    TestDialog dlg;  // 極座標 checked in the first group, nothing in the second
+    std::vector<int> reached;
+    WhenFocused(dlg, [&] {
+        dlg.GotoDlgCtrl(dlg.GetDlgItem(1052));
+        for (int i = 0; i < 2; ++i) {
+            Key(Qt::Key_Backtab);
+            reached.push_back(CWnd::GetFocus() ? CWnd::GetFocus()->GetDlgCtrlID() : 0);
+        }
+    });
+    dlg.DoModal();
+    EXPECT_EQ(reached, (std::vector<int>{1042, 1146}));
 }

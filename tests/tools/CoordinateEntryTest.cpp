@@ -15,13 +15,19 @@ using namespace tooltest;
 namespace {
 
 struct EntryHarness : ToolHarness {
-    EntryHarness() { tool = Use(new RecordingLineTool(), ID_TOOL_LINE); }
+    // A stand-in whose press begins the line, or the program's line tool.
+    explicit EntryHarness(bool programsLineTool = false) {
+        if (programsLineTool)
+            Choose(ID_TOOL_LINE);
+        else
+            tool = Use(new RecordingLineTool(), ID_TOOL_LINE);
+    }
     MLineShape* Line(int index) {
         return dynamic_cast<MLineShape*>(doc.GetLayers()->GetLayer(0)->GetAt(index));
     }
     // The drawing point a click at p lands on (the pixel's point).
     MFloatPoint Pixel(const MFloatPoint& p) { return ToDrawing(ToClient(p)); }
-    RecordingLineTool* tool;
+    RecordingLineTool* tool = nullptr;
 };
 
 DialogScript Cartesian(const char* x, int xOn, const char* y, int yOn, UINT base) {
@@ -50,6 +56,17 @@ TEST(CoordinateEntry, ACompleteCartesianEntryDrawsFromTheClickInOneStep) {
     EXPECT_TRUE(h.NoXorResidue());
     h.view->SendCommand(ID_EDIT_UNDO);
     EXPECT_EQ(h.doc.GetLayers()->GetLayer(0)->GetSize(), 0);
+}
+
+// Its first release only places the start: the entry gave a start and no line.
+TEST(CoordinateEntry, TheLineToolDrawsACompleteEntryAsAWholeLine) {
+    EntryHarness h(true);
+    const MFloatPoint base = h.Pixel({3000, 3000});
+    h.dialogs.Script(IDD_COORDINATE_ENTRY, Cartesian("2000", 1, "1000", 1, IDC_JUMP_OFFSET));
+    h.RightClick(base, MK_SHIFT);
+    ASSERT_EQ(h.UndoSteps(), 1);
+    EXPECT_TRUE(h.Line(0)->m_start.IsEqual(base));
+    EXPECT_TRUE(h.Line(0)->m_end.IsEqual(base + MFloatPoint(2000, 1000)));
 }
 
 TEST(CoordinateEntry, ACompletePolarEntryFromTheLastPoint) {

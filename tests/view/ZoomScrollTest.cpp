@@ -84,12 +84,23 @@ TEST_F(ZoomScroll, CommandsAndCtrlWheelZoomAboutTheClientCentre) {
 
 TEST_F(ZoomScroll, TheSheetNeverGrowsPast32767Pixels) {
     ViewHarness h(800, 600);
-    h.doc.SetPaper(GetPaperSizeTable()[0], GetDefaultPaperScale(), TRUE);  // A0
-    h.view->RecalcScrollSizes();
+    // A zoom asked for by its value is halved until the sheet fits.
+    const struct {
+        int paper;  // index in the paper table
+        double asked, taken;
+    } typed[] = {{4, 30.0, 15.0}, {0, 100.0, 6.25}, {0, 40.0, 5.0}};  // A4, A0
+    for (const auto& t : typed) {
+        h.doc.SetPaper(GetPaperSizeTable()[t.paper], GetDefaultPaperScale(), TRUE);
+        h.view->RecalcScrollSizes();
+        h.view->ZoomAt(MFloatPoint(0, 0), t.asked, FALSE);
+        EXPECT_EQ(h.view->GetZoom(), t.taken) << t.asked;
+    }
     // A step past the limit is refused as a whole: the zoom in force stays.
     const double before = h.view->GetZoom();
-    h.view->ZoomAt(MFloatPoint(0, 0), 40.0, FALSE);
+    h.view->ZoomAt(MFloatPoint(0, 0), 2.0, TRUE);
     EXPECT_EQ(h.view->GetZoom(), before);
+    h.view->ZoomAt(MFloatPoint(0, 0), 1.0, FALSE);
+    const double start = h.view->GetZoom();
     // Doubling stops at the last step that fits.
     for (int i = 0; i < 12; ++i)
         h.view->ZoomAt(MFloatPoint(0, 0), 2.0, TRUE);
@@ -98,7 +109,7 @@ TEST_F(ZoomScroll, TheSheetNeverGrowsPast32767Pixels) {
     EXPECT_LE(sheet.cy, 32767.0);
     EXPECT_GT(sheet.cx, 32767.0 / 2);
     EXPECT_LE(h.view->GetTotalSize().cx, 32767);
-    const double n = std::log2(h.view->GetZoom() / before);
+    const double n = std::log2(h.view->GetZoom() / start);
     EXPECT_NEAR(n, std::round(n), 1e-9);
 
     // Logical coordinates stay bounded far outside the sheet at this zoom.

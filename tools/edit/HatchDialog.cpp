@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Strings.h"
 #include "platform/gdi/DC.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataExchange.h"
@@ -77,6 +78,13 @@ void MHatchDialog::MakeDirectionPictures() {
 void MHatchDialog::DoDataExchange(CDataExchange* pDX) {
     for (int k = 0; k < 4; ++k)
         DDX_Check(pDX, kDirections[k], m_values.directions[static_cast<std::size_t>(k)]);
+    // Without a direction the hatch would draw nothing and say nothing.
+    const auto& on = m_values.directions;
+    if (pDX->m_bSaveAndValidate && std::none_of(on.begin(), on.end(), [](int d) { return d != 0; })) {
+        pDX->PrepareCtrl(kDirections[0]);
+        AfxMessageBox(AfxLoadString(IDS_HATCH_NO_DIRECTION), MB_OK | MB_ICONEXCLAMATION);
+        pDX->Fail();
+    }
     DDX_Radio(pDX, IDC_HATCH_MODE1, m_values.mode);
     DDX_Radio(pDX, IDC_HATCH_ONE_LINE, m_lineIndex);
     DDX_Text(pDX, IDC_HATCH_SPACING, m_values.spacing);

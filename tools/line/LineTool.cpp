@@ -78,6 +78,18 @@ void MLineTool::BuildFigure(MTessarayView* view, const MFloatPoint& cursor, UINT
     line->m_end = point;
 }
 
+void MLineTool::PressAtEntry(MTessarayView* view, const CPoint& press, UINT flags) {
+    if (GetPointConstraint().IsEntryComplete() && Lists().NewCount() == 0) {
+        const MPointConstraint entry = GetPointConstraint();
+        // Not moved: both land on the base; the release forgets the entry.
+        OnLButtonDown(view, press.x, press.y, flags);
+        OnLButtonUp(view, press.x, press.y, flags);
+        if (Lists().NewCount() == 0) return;
+        PointConstraint() = entry;
+    }
+    MLockedValueTool::PressAtEntry(view, press, flags);
+}
+
 void MLineTool::SanitizeLocks() {
     // A lock that could not be drawn is no lock.
     if (!std::isfinite(m_lockLength)) {

@@ -49,6 +49,9 @@ public:
 protected:
     // The line in progress, or null.
     MLineShape* Line() const;
+    // A complete entry with no line begun is the whole line: a click on the base places the start,
+    // the entry's press and release the end (a click there alone would only place the start).
+    void PressAtEntry(MTessarayView* view, const CPoint& press, UINT flags) override;
     // The point the locks measure from; FALSE while there is none (no segment in progress).
     virtual BOOL GetConstraintBase(MFloatPoint* base);
     // The snapped shape that qualifies for the tangent commands, or null.

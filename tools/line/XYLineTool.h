@@ -25,4 +25,11 @@ public:
     double GetAngleStep() const { return m_lockAngle; }
     // A step that is not finite or is too small to divide by becomes 90 degrees.
     static double SoundStep(double step);
+
+protected:
+    // A typed entry places its point as the base road does: a whole line from it could leave the
+    // step's directions.
+    void PressAtEntry(MTessarayView* view, const CPoint& press, UINT flags) override {
+        MDrawTool::PressAtEntry(view, press, flags);
+    }
 };

@@ -157,6 +157,7 @@ void MSelectTool::AbandonCopies(MTessarayView* view) {
     std::unique_ptr<CDC> dc = view->GetPreparedClientDC();
     MTrackerScope tracker(*this, view, dc.get());
     Lists().NewShapes().DeleteAll();
+    Tracker().Clear();
     ForgetPress();
     SetMoved(FALSE);
     m_copyOnDrop = FALSE;
@@ -174,12 +175,9 @@ void MSelectTool::OnCoordinateInput(MTessarayView* view, const CPoint* click, UI
     std::unique_ptr<CDC> dc = view->GetPreparedClientDC();
     const CPoint press = view->DocToDevice(dc.get(), base);
     if (Lists().PickCount() == 0) {
-        // Nothing selected: the press at the base point picks what lies there.
+        // Nothing selected: the press at the base point picks what lies there (nothing there
+        // begins a rubber band, which the release of a complete entry ends at the typed point).
         OnLButtonDown(view, press.x, press.y, flags);
-        if (Lists().NewCount() == 0) {
-            End(view, FALSE);
-            return;
-        }
     } else {
         // The selection moves as it is: its copies start at the base point, nothing is picked anew.
         MTrackerScope tracker(*this, view, dc.get());

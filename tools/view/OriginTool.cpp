@@ -11,24 +11,16 @@ MOriginTool::MOriginTool(int toolId) : MDrawTool(toolId) {
 }
 
 void MOriginTool::OnButtonDownAt(MTessarayView* view, CDC*, const MFloatPoint& pt, UINT) {
-    MoveOrigin(view, pt);
+    if (MTessarayDoc* doc = Document(view)) doc->SetOrigin(pt);
+    view->SetOrigin(pt.x, pt.y);
+    view->InvalidateRect(nullptr, TRUE);
 }
 
 void MOriginTool::OnNumericInput(MTessarayView* view) {
     double dx = 0.0, dy = 0.0;
     MInputOriginDialog dialog(view, &dx, &dy);
     if (dialog.DoModal() != IDOK) return;
-    MoveOrigin(view, MFloatPoint(view->userOrigin.x + dx, view->userOrigin.y + dy));
-}
-
-void MOriginTool::MoveOrigin(MTessarayView* view, const MFloatPoint& origin) {
-    if (MTessarayDoc* doc = Document(view)) {
-        // The document owns the origin: the next save writes the one shown.
-        doc->SetOrigin(origin);
-        doc->SetModifiedFlag(TRUE);
-        view->FollowDocumentOrigin();
-    } else {
-        view->SetOrigin(origin.x, origin.y);
-    }
+    // The offset is the view's: the drawing keeps the origin it stores.
+    view->SetOrigin(view->userOrigin.x + dx, view->userOrigin.y + dy);
     view->InvalidateRect(nullptr, TRUE);
 }

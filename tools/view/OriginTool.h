@@ -1,6 +1,6 @@
-// The origin tool: a click makes the point the drawing's origin; numeric input moves the origin by
-// a typed offset. The origin is the document's (saved with it) as well as the view's, outside
-// undo; either change marks the drawing modified so that closing it asks to save.
+// The origin tool: a click makes the point the origin of the view and of the drawing (saved with
+// it, outside undo); numeric input moves only the view's origin by a typed offset. Like the zoom,
+// neither counts as a change of the drawing: it is not marked modified.
 #pragma once
 
 #include "tools/DrawTool.h"
@@ -12,7 +12,4 @@ public:
     void OnButtonDownAt(MTessarayView* view, CDC* dc, const MFloatPoint& pt, UINT flags) override;
     BOOL CanNumericInput() override { return TRUE; }
     void OnNumericInput(MTessarayView* view) override;
-
-private:
-    void MoveOrigin(MTessarayView* view, const MFloatPoint& origin);
 };

@@ -30,6 +30,8 @@ void SetComboDropHeight(QComboBox* combo, int pixels);
 void MakeListOwnerDrawn(QListWidget* list);
 // A push button painted through the button's DrawItem.
 QPushButton* NewOwnerDrawButton(const QString& text, QWidget* parent);
+// A check button that stays down while checked (BS_PUSHLIKE), drawn raised or sunken.
+QPushButton* NewPushLikeButton(const QString& text, QWidget* parent);
 // The item heights of an owner-drawn list or combo changed: lay the items out again.
 void ItemHeightsChanged(QWidget* control);
 }  // namespace ui_detail

@@ -11,6 +11,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogRunner.h"
 #include "resources/ResourceIds.h"
+#include "tests/support/TestSupport.h"
 #include "tools/edit/HatchDialog.h"
 
 namespace {
@@ -63,10 +64,14 @@ TEST(HatchDialog, DirectionsAreCheckButtonsShowingTheirLines) {
                           EXPECT_EQ(kinds, 2);
                           looked = true;
                       })
-                      .SetCheck(IDC_HATCH_FALLING, 1)
                       .SetCheck(IDC_HATCH_RISING, 0)
+                      .Ok()  // no direction: refused, told, the dialog stays
+                      .SetCheck(IDC_HATCH_FALLING, 1)
                       .Ok());
+    MessageBoxRecorder boxes;
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_TRUE(looked);
     EXPECT_EQ(dialog.GetValues().directions, (std::array<int, 4>{0, 0, 1, 0}));
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Messages()[0].text, "ハッチングの方向を１つ以上選んでください。");
 }

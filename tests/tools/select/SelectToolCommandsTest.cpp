@@ -181,6 +181,19 @@ TEST(SelectToolCoordinateInput, CancelLeavesDrawingAndSelectionAndTheNextClickMo
     EXPECT_TRUE(h.NoXorResidue());
 }
 
+TEST(SelectToolCoordinateInput, WithNothingSelectedOrThereTheMoveDialogStillOpens) {
+    SelectHarness h;
+    h.Line(0, 0, 100, 0);
+    h.Click(h.P(50, 300));
+    ExpectNoChange(h, [&] {
+        h.dialogs.Script(IDD_COORDINATE_ENTRY, DialogScript().Cancel());
+        h.view->SendCommand(ID_COORDINATE_INPUT);
+        h.MoveTo(h.P(150, 400));
+    });
+    EXPECT_TRUE(h.dialogs.Opened(IDD_COORDINATE_ENTRY));
+    EXPECT_TRUE(h.NoXorResidue()) << "no rubber band follows the pointer";
+}
+
 TEST(SelectToolCoordinateInput, OneLinePresetsTheAngleAcrossIt) {
     SelectHarness h;
     // Direction 120 degrees: + 90 is 210, brought into 0..180 gives 30.

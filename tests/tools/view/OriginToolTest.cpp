@@ -1,5 +1,5 @@
-// The origin tool through the view: a click and a typed offset move the origin of view and
-// document alike, mark the drawing modified and survive a save.
+// The origin tool through the view: a click moves the origin of view and document, a typed offset
+// only the view's; neither marks the drawing modified; the document's survives a save.
 #include <gmock/gmock.h>
 
 #include <QLabel>
@@ -13,7 +13,7 @@
 
 using namespace tooltest;
 
-TEST(OriginTool, AClickThenATypedOffsetMoveViewAndDocumentOriginAndSurviveASave) {
+TEST(OriginTool, AClickMovesViewAndDocumentOriginATypedOffsetOnlyTheViews) {
     ToolHarness h;
     // The click lands exactly on (25, 40): the end of a line there, snapped.
     h.AddLine(25, 40, 25 + 2000, 40 + 1000);
@@ -25,7 +25,7 @@ TEST(OriginTool, AClickThenATypedOffsetMoveViewAndDocumentOriginAndSurviveASave)
     h.Click({25, 40});
     EXPECT_EQ(h.view->userOrigin, MFloatPoint(25, 40));
     EXPECT_EQ(h.doc.GetOrigin(), MFloatPoint(25, 40));
-    EXPECT_TRUE(h.doc.IsModified()) << "closing the drawing must ask to save the new origin";
+    EXPECT_FALSE(h.doc.IsModified());
     EXPECT_TRUE(h.NoXorResidue());
 
     h.doc.SetModifiedFlag(FALSE);
@@ -33,16 +33,16 @@ TEST(OriginTool, AClickThenATypedOffsetMoveViewAndDocumentOriginAndSurviveASave)
                      DialogScript().SetText(IDC_ORIGIN_X, "10").SetText(IDC_ORIGIN_Y, "-5").Ok());
     h.RightClick({0, 0}, MK_CONTROL);
     EXPECT_EQ(h.view->userOrigin, MFloatPoint(35, 35));
-    EXPECT_EQ(h.doc.GetOrigin(), MFloatPoint(35, 35)) << "the next save writes the origin shown";
-    EXPECT_TRUE(h.doc.IsModified());
+    EXPECT_EQ(h.doc.GetOrigin(), MFloatPoint(25, 40)) << "the drawing keeps the origin it stores";
+    EXPECT_FALSE(h.doc.IsModified());
     EXPECT_EQ(h.UndoSteps(), steps) << "the origin stays outside undo";
 
     const std::string path = MakeTempDir("origin-tool") + "/origin.qfd";
     ASSERT_TRUE(h.doc.OnSaveDocument(path));
     MTessarayDoc again;
     ASSERT_TRUE(again.OnOpenDocument(path));
-    EXPECT_EQ(again.GetOrigin(), MFloatPoint(35, 35));
-    EXPECT_THAT(h.NativeText(), ::testing::HasSubstr("[ORIGIN]\n\t35 35\n"));
+    EXPECT_EQ(again.GetOrigin(), MFloatPoint(25, 40));
+    EXPECT_THAT(h.NativeText(), ::testing::HasSubstr("[ORIGIN]\n\t25 40\n"));
     (void)drawing;
 }
 
@@ -76,16 +76,17 @@ TEST(OriginTool, TheOriginStaysOutOfUndoAndLeavesTheRedoStepAlone) {
                      DialogScript().SetText(IDC_ORIGIN_X, "10").SetText(IDC_ORIGIN_Y, "-5").Ok());
     h.RightClick({0, 0}, MK_CONTROL);
     const MFloatPoint moved(clicked.x + 10, clicked.y - 5);
-    EXPECT_EQ(h.doc.GetOrigin(), moved);
+    EXPECT_EQ(h.view->userOrigin, moved);
+    EXPECT_EQ(h.doc.GetOrigin(), clicked);
     EXPECT_EQ(h.UndoSteps(), 0);
     EXPECT_EQ(h.RedoSteps(), 1) << "a new origin is no operation that drops the redo step";
 
     // Redo and undo bring the line back and take it away; the origin stays.
     h.view->SendCommand(ID_EDIT_REDO);
-    EXPECT_EQ(h.doc.GetOrigin(), moved);
+    EXPECT_EQ(h.doc.GetOrigin(), clicked);
     EXPECT_EQ(h.view->userOrigin, moved);
     h.view->SendCommand(ID_EDIT_UNDO);
-    EXPECT_EQ(h.doc.GetOrigin(), moved);
+    EXPECT_EQ(h.doc.GetOrigin(), clicked);
     EXPECT_EQ(h.view->userOrigin, moved);
     h.view->SendCommand(ID_EDIT_REDO);
     EXPECT_NE(h.NativeText(), withLine) << "the saved drawing carries the new origin";
