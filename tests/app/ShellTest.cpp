@@ -37,7 +37,6 @@ constexpr int kAboutText = 1001;
 constexpr UINT kPrintDialog = 1538;
 constexpr int kBlackWhiteBox = 1324;
 constexpr UINT ID_HELP = 33080;
-constexpr UINT kIdsNoHelpViewer = 62880;
 constexpr UINT ID_PRINT_SETTINGS = 33106;
 
 // A grey map of the first page (pdftoppm's PGM), or an empty one.
@@ -319,7 +318,7 @@ TEST_F(ShellCommands, AHelpPageNothingCanOpenIsToldInAMessageBox) {
     SetHelpOpener(previous);
     fs::remove(beside);
     ASSERT_EQ(boxes.Messages().size(), 1u);
-    EXPECT_EQ(boxes.Messages()[0].text, AfxLoadString(kIdsNoHelpViewer) + "\n" + beside);
+    EXPECT_EQ(boxes.Messages()[0].text, AfxLoadString(IDS_NO_HELP_VIEWER) + "\n" + beside);
 }
 
 TEST_F(ShellCommands, PrintSettingsRunThePrintDialogWhoseBlackAndWhiteBoxSetsTheFlag) {
