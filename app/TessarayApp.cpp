@@ -16,6 +16,7 @@
 #include "model/settings/LineStyle.h"
 #include "model/shapes/dimension/SizeFormatInfo.h"
 #include "platform/Profile.h"
+#include "platform/SafeFile.h"
 #include "platform/ShellFileTypes.h"
 #include "platform/StartupMarks.h"
 #include "platform/Strings.h"
@@ -361,7 +362,8 @@ BOOL MTessarayApp::MayReplaceOnSave(const std::string& path) {
 BOOL MTessarayApp::SaveDocument() {
     if (!m_document) return FALSE;
     const std::string path = m_document->GetPathName();
-    if (path.empty()) return SaveDocumentAs();
+    // A file the user may not write is saved under another name, as the framework does.
+    if (path.empty() || AfxIsFileReadOnly(path)) return SaveDocumentAs();
     if (!MayReplaceOnSave(path)) return FALSE;
     return DoSave(path);
 }

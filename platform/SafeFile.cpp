@@ -90,6 +90,14 @@ bool IsFolderError(int error) {
     return error == EACCES || error == EPERM;
 }
 
+
+// errno of writing the existing file, 0 when the user may; without a write permission for anybody
+// it is read-only for the super-user as well.
+int ReadOnlyError(const std::string& path, const struct stat& st) {
+    if ((st.st_mode & 0222) == 0) return EACCES;
+    return ::access(path.c_str(), W_OK) == 0 ? 0 : errno;
+}
+
 }  // namespace
 
 CSafeFile::StepHook CSafeFile::SetStepHook(StepHook hook) {
@@ -146,11 +154,12 @@ BOOL CSafeFile::Open(const std::string& path, unsigned flags) {
         Fail(ENAMETOOLONG, path);
         return FALSE;
     }
-    // A file the user may not write stays as it is, although its folder would allow the rename;
-    // without a write permission for anybody it is read-only for the super-user as well.
-    if (m_exists && ((st.st_mode & 0222) == 0 || ::access(m_target.c_str(), W_OK) != 0)) {
-        Fail((st.st_mode & 0222) == 0 ? EACCES : errno, m_target);
-        return FALSE;
+    // A file the user may not write stays as it is, although its folder would allow the rename.
+    if (m_exists) {
+        if (const int err = ReadOnlyError(m_target, st)) {
+            Fail(err, m_target);
+            return FALSE;
+        }
     }
     if (const int err = RunHook(kStepOpen)) {
         Fail(err, m_target);
@@ -364,4 +373,9 @@ BOOL WriteFileSafely(const std::string& path, std::string_view bytes, CFileFailu
     const BOOL ok = file.Open(path) && file.Write(bytes) && file.Commit();
     if (!ok && failure) *failure = file.GetFailure();
     return ok;
+}
+
+BOOL AfxIsFileReadOnly(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ReadOnlyError(path, st) != 0;
 }

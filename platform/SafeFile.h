@@ -93,3 +93,6 @@ private:
 // The whole of bytes as the new content of path, on the road above. FALSE with *failure set (when
 // given) when it was not written; the target is then as it was.
 BOOL WriteFileSafely(const std::string& path, std::string_view bytes, CFileFailure* failure = nullptr);
+
+// An existing file the road would refuse to replace, as the user may not write it.
+BOOL AfxIsFileReadOnly(const std::string& path);

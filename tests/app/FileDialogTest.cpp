@@ -158,6 +158,24 @@ TEST_F(FileDialogs, SavingReplacesUnaskedOnlyTheFileTheDrawingLastReadOrWrote) {
     }
 }
 
+// Before, Ctrl+S on a file the user may not write ended in an error and nothing else.
+TEST_F(FileDialogs, SavingAFileTheUserMayNotWriteAsksForAnotherName) {
+    const std::string locked = dir + "/locked.qfd", other = dir + "/other.qfd";
+    ASSERT_TRUE(Doc().OnSaveDocument(locked));
+    ASSERT_TRUE(app.OpenDocumentFile(locked));
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string before = ReadFile(locked);
+    AddLine();
+    Answer({{other, 0}});
+    MessageBoxRecorder boxes;
+    Frame()->SendCommand(ID_FILE_SAVE);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(boxes.Messages().empty());
+    EXPECT_EQ(ReadFile(locked), before);
+    EXPECT_EQ(Doc().GetPathName(), other);
+    EXPECT_FALSE(Doc().IsModified());
+}
+
 TEST_F(FileDialogs, ANameWithoutExtensionUnderAllFilesIsADrawing) {
     AddLine();
     Answer({{dir + "/foo", kAllFilesFilter}, {dir + "/bar.", kAllFilesFilter}});
