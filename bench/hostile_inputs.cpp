@@ -1,7 +1,8 @@
 // Hostile inputs of up to 20 MB, each opened and printed by the real program ("tessaray -pt file
 // out.pdf") in a fresh process: a polyline of bulges (100,000 vertices, and as many as 20 MB hold),
 // bitmaps of 256 MiB deflated to 360 KB each (one, four, as many as 20 MB hold), an XDF line of
-// 8 million numbers, an XDF text of 20 MB, a million nested groups and 10,000 damaged bitmaps.
+// 8 million numbers, an XDF text of 20 MB, a million nested groups, 10,000 damaged bitmaps and a
+// drawing that never ends (a link to /dev/zero).
 // Goal: each one printed in under 20 s and 500 MB, or refused (exit status 1 and a message on
 // stderr) within the same bounds.
 // Reports wall_s (the benchmark's time), cpu_s, peak_MB, exit_status (-N: ended by signal N), file_MB
@@ -186,7 +187,7 @@ std::string DamagedBitmaps10k() {
 
 struct Input {
     const char* name;
-    std::string (*make)();
+    std::string (*make)();  // null: a link to /dev/zero
 };
 
 const Input kInputs[] = {
@@ -199,10 +200,17 @@ const Input kInputs[] = {
     {"text20MB.xdf", Text20MB},
     {"groups1M.qfd", Groups1M},
     {"damaged10k.qfd", DamagedBitmaps10k},
+    {"zero.qfd", nullptr},
 };
 
 // The input's path in dir; empty when it would pass 20 MB.
 std::string Write(const Input& input, const fs::path& dir) {
+    if (!input.make) {
+        const fs::path link = dir / input.name;
+        fs::remove(link);
+        fs::create_symlink("/dev/zero", link);
+        return link.string();
+    }
     const std::string content = input.make();
     if (content.size() > kMostBytes) return std::string();
     const std::string path = (dir / input.name).string();
@@ -285,7 +293,7 @@ void PrintHostile(benchmark::State& state, const Input& input) {
     state.counters["cpu_s"] = run.cpu;
     state.counters["peak_MB"] = run.peakMB;
     state.counters["exit_status"] = run.signal != 0 ? -run.signal : run.status;
-    state.counters["file_MB"] = fs::file_size(path) / 1e6;
+    state.counters["file_MB"] = fs::is_regular_file(path) ? fs::file_size(path) / 1e6 : 0;
     state.counters["load1"] = bench::Load1();
 }
 

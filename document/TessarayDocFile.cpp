@@ -1,6 +1,4 @@
 // The native drawing file (".qfd") and the routing of opening and saving by extension.
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -34,8 +32,6 @@ constexpr const char* kCharactersReplacedText =
     "ファイルに書けない文字を「?」に置き換えて保存しました。図面の文字はそのままです。";
 constexpr const char* kEndedEarlyText = "は途中で終わっています。";
 constexpr const char* kOpenedUntitledText = "読み込めた部分を無題の図面として開きました。";
-// A drawing larger than this is refused rather than read into memory.
-constexpr std::uint64_t kMaxDrawingFile = 1ull << 30;
 
 enum SectionCode { kNoSection = 0, kPaper, kOrigin, kGrid, kTool, kTools, kLayers, kLayer, kEof };
 
@@ -313,14 +309,12 @@ BOOL MTessarayDoc::OnOpenDocument(const std::string& path) {
 
     std::vector<BYTE> bytes;
     try {
-        struct stat st {};
-        if (::stat(path.c_str(), &st) == 0 && static_cast<std::uint64_t>(st.st_size) > kMaxDrawingFile) {
-            ReportFileError(EFBIG);
-            return FALSE;
-        }
         bytes = ReadWholeFile(path);
     } catch (const CFileException& e) {
-        ReportFileError(e.m_lOsError);
+        if (e.m_cause == CFileException::invalidFile)
+            AfxMessageBox(AfxFormatString1(IDS_FILE_NOT_REGULAR, path), MB_OK | MB_ICONEXCLAMATION);
+        else
+            ReportFileError(e.m_lOsError);
         return FALSE;
     } catch (const std::bad_alloc&) {
         ReportFileError(ENOMEM);

@@ -451,6 +451,14 @@ enum : unsigned int {
     IDS_FILE_READ_ONLY = 62835,
     IDS_FILE_TOO_LARGE = 62836,
     IDS_FILE_FAILED = 62837,
+    IDS_FILE_NOT_REGULAR = 62891,
+    // What a read left out, and why a paste failed.
+    IDS_UNREAD_LINES = 62892,
+    IDS_DAMAGED_OBJECTS = 62893,
+    IDS_XDF_UNKNOWN_ELEMENTS = 62894,
+    IDS_PASTE_DAMAGED = 62895,
+    IDS_PASTE_PICTURE_TOO_LARGE = 62896,
+    IDS_PASTE_PICTURE_UNREADABLE = 62897,
     // ----- Drawing attributes and the tools' context menu -----
     ID_LINE_COLOR_FIRST = 200,
     ID_LINE_COLOR_LAST = 215,

@@ -307,12 +307,23 @@ TEST_F(NativeFile, CommonFileErrorsAreExplainedInJapanese) {
         EXPECT_EQ(text, AfxLoadString(id) + "\n\n" + Cp932Cut(std::strerror(error), 128)) << error;
         EXPECT_FALSE(AfxLoadString(id).empty());
     }
-    // A file that is not there, opened.
-    MTessarayDoc doc;
-    MessageBoxRecorder boxes;
-    EXPECT_FALSE(doc.OnOpenDocument(dir + "/nowhere.qfd"));
-    ASSERT_EQ(boxes.Messages().size(), 1u);
-    EXPECT_EQ(boxes.Messages()[0].text, MTessarayDoc::FileErrorText(ENOENT));
+    // Files that are not there, or never end, opened: the drawing stays.
+    const std::string zero = dir + "/zero.qfd";
+    std::filesystem::create_symlink("/dev/zero", zero);
+    const std::pair<std::string, std::string> opened[] = {
+        {dir + "/nowhere.qfd", MTessarayDoc::FileErrorText(ENOENT)},
+        {zero, "\"" + zero + "\"通常のﾌｧｲﾙではないため開けません。"},
+    };
+    for (const auto& [path, message] : opened) {
+        MTessarayDoc doc;
+        FillDrawing(doc);
+        const std::string before = FileText(doc);
+        MessageBoxRecorder boxes;
+        EXPECT_FALSE(doc.OnOpenDocument(path));
+        ASSERT_EQ(boxes.Messages().size(), 1u);
+        EXPECT_EQ(boxes.Messages()[0].text, message);
+        EXPECT_EQ(FileText(doc), before);
+    }
 }
 
 TEST_F(NativeFile, BackupModeKeepsThePreviousDrawing) {

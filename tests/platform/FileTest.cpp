@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -48,6 +49,34 @@ TEST_F(ReadWholeFileTest, ReadsOnPastTheSizeAFileStates) {
 
 TEST_F(ReadWholeFileTest, AMissingFileThrows) {
     EXPECT_THROW(ReadWholeFile((dir / "missing.dxf").string()), CFileException);
+}
+
+// A device never ends and a pipe may never answer: neither is read, nor more than the limit.
+TEST_F(ReadWholeFileTest, RefusesWhatIsNoRegularFileAndWhatPassesTheLimit) {
+    const std::string zero = (dir / "zero.qfd").string(), pipe = (dir / "pipe.qfd").string();
+    std::filesystem::create_symlink("/dev/zero", zero);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        std::uint64_t limit;
+        int cause, error;
+    } cases[] = {
+        {zero, kMaxWholeFile, CFileException::invalidFile, 0},
+        {pipe, kMaxWholeFile, CFileException::invalidFile, 0},
+        {dir.string(), kMaxWholeFile, CFileException::invalidFile, 0},
+        {Write("big.qfd", std::string(101, 'x')), 100, CFileException::genericException, EFBIG},
+        {"/proc/self/status", 100, CFileException::genericException, EFBIG},  // states no size
+    };
+    for (const auto& c : cases) {
+        try {
+            ReadWholeFile(c.path, c.limit);
+            ADD_FAILURE() << c.path << " was read";
+        } catch (const CFileException& e) {
+            EXPECT_EQ(e.m_cause, c.cause) << c.path;
+            EXPECT_EQ(e.m_lOsError, c.error) << c.path;
+        }
+    }
+    EXPECT_EQ(ReadWholeFile(Write("fits.qfd", std::string(100, 'x')), 100).size(), 100u);
 }
 
 }  // namespace
