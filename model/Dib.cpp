@@ -22,8 +22,6 @@ namespace {
 
 constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::size_t kHeaderSize = 40;
-// Largest width or height taken from a file.
-constexpr LONG kMaxDimension = 1 << 16;
 // The largest header (version 5) with the largest colour table.
 constexpr std::size_t kMaxInfoSize = 124 + 4 * 256;
 
@@ -147,6 +145,13 @@ std::size_t MDib::BitsSizeOf(const BITMAPINFOHEADER& h) {
     if (h.biSizeImage) return h.biSizeImage;
     // A top-down bitmap (negative height) has as many rows as its height's magnitude.
     return StrideOf(h) * static_cast<std::size_t>(std::abs(static_cast<std::int64_t>(h.biHeight)));
+}
+
+bool MDib::ExceedsLimits(const BITMAPINFOHEADER& h) {
+    if (h.biWidth > kMaxDimension || h.biHeight > kMaxDimension || h.biHeight < -kMaxDimension) return true;
+    const std::uint64_t needed =
+        std::uint64_t(StrideOf(h)) * std::uint64_t(std::abs(std::int64_t(h.biHeight)));
+    return std::max<std::uint64_t>(needed, h.biSizeImage) > kMaxBitsSize;
 }
 
 const BITMAPINFOHEADER* MDib::GetHeader() const {

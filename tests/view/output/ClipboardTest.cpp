@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <cstring>
+#include <functional>
 
 #include "model/Dib.h"
 #include "model/shapes/containers/PackShape.h"
@@ -213,12 +214,37 @@ TEST_F(Clipboard, TextAloneCannotBePasted) {
 TEST_F(Clipboard, FailedPastesReportAndLeaveNothingBehind) {
     ViewHarness h(640, 480);
     MessageBoxRecorder boxes;
-    // Damaged private data.
-    PutDamagedPrivateData();
-    h.view->SendCommand(kPaste);
-    EXPECT_TRUE(boxes.Saw(62790));
-    EXPECT_EQ(ShapeCount(h.doc), 0);
-    EXPECT_EQ(h.doc.GetOpenPack(), nullptr);
+    const std::string failed = AfxLoadString(IDS_PASTE_FAILED) + "\n\n";
+    // A BMP file of a 24-bit picture 4 pixels high, without its pixels.
+    const auto putPicture = [](std::int32_t width) {
+        QByteArray bmp("BM", 2);
+        bmp.append(12, '\0');
+        const std::int32_t header[] = {40, width, 4, 1 | 24 << 16, 0, 0, 0, 0, 0, 0};
+        bmp.append(reinterpret_cast<const char*>(header), sizeof header);
+        auto* mime = new QMimeData;
+        mime->setData("image/bmp", bmp);
+        QGuiApplication::clipboard()->setMimeData(mime);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> put;
+        std::string told;
+    } cases[] = {
+        {"damaged private data", PutDamagedPrivateData, failed + "ｸﾘｯﾌﾟﾎﾞｰﾄﾞのﾃﾞｰﾀが壊れています。"},
+        {"a picture wider than a picture may be", [&] { putPicture(70000); },
+         failed + "画像が大きすぎます。貼り付けられるのは幅と高さが65536ﾋﾟｸｾﾙまで、画素のﾃﾞｰﾀが256MBまでの画"
+                  "像です。"},
+        {"a picture without its pixels", [&] { putPicture(4); }, failed + "ｸﾘｯﾌﾟﾎﾞｰﾄﾞのﾃﾞｰﾀが壊れています。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.put();
+        h.view->SendCommand(kPaste);
+        ASSERT_FALSE(boxes.Messages().empty());
+        EXPECT_EQ(boxes.Messages().back().text, c.told);
+        EXPECT_EQ(ShapeCount(h.doc), 0);
+        EXPECT_EQ(h.doc.GetOpenPack(), nullptr);
+    }
 
     // A pack whose insertion fails: its members are deleted (the leak checker would see them).
     AddSelection(h);
@@ -254,7 +280,9 @@ TEST_F(Clipboard, DeeplyNestedGroupsFailThePasteAndLeaveTheDrawing) {
     QGuiApplication::clipboard()->setMimeData(mime);
     MessageBoxRecorder boxes;
     h.view->SendCommand(kPaste);
-    EXPECT_TRUE(boxes.Saw(62790));
+    ASSERT_FALSE(boxes.Messages().empty());
+    EXPECT_EQ(boxes.Messages().back().text,
+              AfxLoadString(IDS_PASTE_FAILED) + "\n\nｸﾘｯﾌﾟﾎﾞｰﾄﾞのﾃﾞｰﾀが壊れています。");
     EXPECT_EQ(ShapeCount(h.doc), 1);
     EXPECT_EQ(h.doc.GetOpenPack(), nullptr);
     EXPECT_FALSE(h.doc.CanUndo());
@@ -334,7 +362,9 @@ TEST_F(Clipboard, PasteSpecialFailsTheWayAPasteDoes) {
     runner.Script(0xE902, DialogScript().Select(1100, 0).Ok());
     h.view->SendCommand(57639);
     ASSERT_EQ(runner.Dialogs().size(), 1u);
-    EXPECT_TRUE(boxes.Saw(62790));
+    ASSERT_FALSE(boxes.Messages().empty());
+    EXPECT_EQ(boxes.Messages().back().text,
+              AfxLoadString(IDS_PASTE_FAILED) + "\n\nｸﾘｯﾌﾟﾎﾞｰﾄﾞのﾃﾞｰﾀが壊れています。");
     EXPECT_EQ(ShapeCount(h.doc), 0);
     EXPECT_EQ(h.doc.GetOpenPack(), nullptr);
 }
