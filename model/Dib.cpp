@@ -395,9 +395,10 @@ BOOL MDib::WriteText(std::ostream& os) {
     const std::vector<BYTE> fh = FileHeader();
     WriteBinaryBlock(os, fh.data(), static_cast<int>(fh.size()), FALSE);
     WriteBinaryBlock(os, m_info.data(), static_cast<int>(m_info.size()), FALSE);
-    std::vector<BYTE> bits = m_bits;
-    if (!m_info.empty()) bits.resize(std::max(m_bits.size(), BitsSizeOf(*GetHeader())), 0);
-    WriteBinaryBlock(os, bits.data(), static_cast<int>(bits.size()), TRUE);
+    // The pixels as they are, with zeros for those a header without bits lacks: never a copy of them.
+    const std::size_t size =
+        m_info.empty() ? m_bits.size() : std::max(m_bits.size(), BitsSizeOf(*GetHeader()));
+    WritePaddedBinaryBlock(os, m_bits.data(), m_bits.size(), size, TRUE);
     return os.good() ? TRUE : FALSE;
 }
 
@@ -436,17 +437,17 @@ BOOL MDib::ReadText(std::istream& is) {
     const std::uint64_t needed = std::uint64_t(StrideOf(h)) * std::abs(std::int64_t(h.biHeight));
     const std::uint64_t bitsSize = h.biSizeImage ? h.biSizeImage : needed;
     if (bitsSize > kMaxBitsSize) return fail();
-    if (losses) {
-        // Past the file's budget the bits are not even decoded. A picture that turns out damaged
-        // keeps its share too: decoding it took the time and memory all the same.
-        if (!losses->PictureFits(bitsSize)) {
-            losses->LeavePictureOut();
-            return passOver();
-        }
-        losses->TakePicture(bitsSize);
+    // Past the file's budget the bits are not even decoded.
+    if (losses && !losses->PictureFits(bitsSize)) {
+        losses->LeavePictureOut();
+        return passOver();
     }
-    // The bytes read become the image's own: a large picture is never held twice.
-    std::vector<BYTE> bits = ReadBinaryBlockBytes(is, bitsSize);
+    // The bytes read become the image's own: a large picture is never held twice. The budget takes
+    // what the lines gave, not what the header claims; a picture that turns out damaged keeps that
+    // share too, as decoding it took the time and memory all the same.
+    std::size_t decoded = 0;
+    std::vector<BYTE> bits = ReadBinaryBlockBytes(is, bitsSize, &decoded);
+    if (losses) losses->TakePicture(decoded);
     if (!is || bits.size() != bitsSize) return fail();
     if (!Load(info.data(), info.size(), std::move(bits))) return fail();
     return TRUE;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -174,9 +175,10 @@ TEST(DibTest, DamagedTextBlocksAreRefused) {
     EXPECT_EQ(recorder.Messages()[0].text, "Invalid bitmap file");
 }
 
-// The bits read from a file become the image's own: a large picture is never held twice, which a
-// file of a few such pictures, each a few hundred kilobytes deflated, would make gigabytes.
-TEST(DibTest, ReadingTextBlocksHoldsTheBitsOnce) {
+// The bits read from a file become the image's own, and are written from where they are: a large
+// picture is never held twice, which a file of a few such pictures, each a few hundred kilobytes
+// deflated, would make gigabytes.
+TEST(DibTest, ReadingAndWritingTextBlocksHoldTheBitsOnce) {
     const auto kilobytes = [](const char* key) {
         std::ifstream status("/proc/self/status");
         for (std::string line; std::getline(status, line);)
@@ -187,16 +189,28 @@ TEST(DibTest, ReadingTextBlocksHoldsTheBitsOnce) {
     SetBinaryBlockCompression(true);
     std::ostringstream text;
     MDib(8192, 8192, 8).WriteText(text);  // 64 MiB of bits in about 90 KB
-    SetBinaryBlockCompression(saved);
     std::istringstream in(text.str());
-
-    std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
-    const double before = kilobytes("VmRSS");
-    if (kilobytes("VmHWM") > before + 1024) GTEST_SKIP() << "the peak of the process cannot be reset";
     MDib back;
-    ASSERT_TRUE(back.ReadText(in));
+    std::ostringstream again;
     const double bits = 64.0 * 1024;
-    EXPECT_LT(kilobytes("VmHWM") - before, 1.5 * bits);
+    const struct {
+        const char* name;
+        std::function<BOOL()> run;
+        double growth;  // at most, in kilobytes
+    } cases[] = {
+        {"reading", [&] { return back.ReadText(in); }, 1.5 * bits},
+        {"writing", [&] { return back.WriteText(again); }, 0.5 * bits},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+        const double before = kilobytes("VmRSS");
+        if (kilobytes("VmHWM") > before + 1024) GTEST_SKIP() << "the peak of the process cannot be reset";
+        ASSERT_TRUE(c.run());
+        EXPECT_LT(kilobytes("VmHWM") - before, c.growth);
+    }
+    SetBinaryBlockCompression(saved);
+    EXPECT_EQ(again.str(), text.str());
 }
 
 TEST(DibTest, DamagedBmpFilesAreRefusedWithTheMessage) {
