@@ -168,7 +168,10 @@ void MTessarayDoc::ReportFileError(int error) {
 void MTessarayDoc::ReadSections(std::istream& is, Content& c) {
     ResetTextNesting();
     MTextReadLosses::Scope losses(c.losses);
+    // Shapes are measured at the drawing's scale: lengths on paper grow by it.
+    c.losses.MeasureOn(&c.paper);
     int toolVersion = 0;
+    bool afterShapes = false;  // since a layer's shapes, no section line came
     while (!is.bad() && !is.eof()) {
         const int next = is.peek();
         if (next == std::char_traits<char>::eof()) break;
@@ -185,10 +188,12 @@ void MTessarayDoc::ReadSections(std::istream& is, Content& c) {
             const auto close = line.find(']');
             code = SectionOf(
                 line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+            afterShapes = false;
         }
         switch (code) {
             case kPaper:
                 c.paper.ReadText(is);
+                c.losses.MeasureOn(&c.paper);
                 break;
             case kOrigin: {
                 double x = 0.0, y = 0.0;
@@ -229,6 +234,7 @@ void MTessarayDoc::ReadSections(std::istream& is, Content& c) {
                 auto layer = std::make_unique<MLayer>();
                 layer->ReadText(this, is);
                 c.layers->AddLayer(layer.release());
+                afterShapes = true;
                 break;
             }
             case kEof:
@@ -237,7 +243,15 @@ void MTessarayDoc::ReadSections(std::istream& is, Content& c) {
             case kNoSection:
                 // The header line of an unknown section has been read already: the next line may
                 // open a known section.
-                if (!headerRead) SkipTextLine(is);
+                if (headerRead) break;
+                if (afterShapes && next != '\t' && next != ' ' && next != '\r' && next != '\n') {
+                    // A record that the layer's count, or a damaged line, left out of its shapes.
+                    char keyword[40];
+                    ReadTextLine(is, keyword, sizeof keyword);
+                    c.losses.LoseRecord(keyword);
+                } else {
+                    SkipTextLine(is);
+                }
                 break;
         }
         if (is.fail() && !is.bad() && !is.eof()) {

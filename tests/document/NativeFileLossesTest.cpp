@@ -11,6 +11,8 @@
 #include "model/helpers/TextStream.h"
 #include "model/shapes/ShapeFactory.h"
 #include "model/shapes/containers/GroupShape.h"
+#include "model/shapes/dimension/SizeShape.h"
+#include "model/shapes/dimension/SizeStyle.h"
 #include "model/shapes/picture/BitmapShape.h"
 #include "model/shapes/text/TextShape.h"
 #include "tests/document/DocumentTestSupport.h"
@@ -19,9 +21,9 @@ using namespace doctest;
 
 namespace {
 
-std::string Drawing(int count, const std::string& shapes) {
-    return "$$TessarayText$$\n1\n[LAYERS]\n\t0\n\t1\n[LAYER]\n\tL\n\t7\n\t" + std::to_string(count) + "\n" +
-           shapes + "[EOF]\n";
+std::string Drawing(const std::string& count, const std::string& shapes) {
+    return "$$TessarayText$$\n1\n[LAYERS]\n\t0\n\t1\n[LAYER]\n\tL\n\t7\n\t" + count + "\n" + shapes +
+           "[EOF]\n";
 }
 
 std::string Text(const MCadShape& shape) {
@@ -45,6 +47,31 @@ std::string TallText() {
 const std::string kDamagedPicture =
     "BITMAP\n\t0 0 100 100\n\t14 BASE64 0\n\tQk1mAAAAAAAAADYAAAA=\n\t40 BASE64 0\n"
     "\tKAAAAAQAAAAEAAAAAQAYAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA==\n\t48 BASE64 0\n\tAAAA\n";
+
+// A picture whose header claims the pixels all a drawing's pictures may hold, and whose bits are 3
+// bytes.
+const std::string kDamagedLargePicture =
+    "BITMAP\n\t0 0 100 100\n\t14 BASE64 0\n\tQk1mAAAAAAAAADYAAAA=\n\t40 BASE64 0\n"
+    "\tKAAAAABAAAAAEAAAAQAgAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA==\n\t48 BASE64 0\n\tAAAA\n";
+
+std::string SmallPicture() {
+    MBitmapShape picture;
+    picture.SetRect(0, 10, 10, 0);
+    picture.SetImage(std::make_unique<MDib>(4, 4, 24));
+    return Text(picture);
+}
+
+// A dimension whose text height on paper no number holds in the drawing at its scale of 1:100.
+std::string TallDimension() {
+    MSizeShape size;
+    size.SetPoints(MFloatPoint(0, 0), MFloatPoint(10, 0), MFloatPoint(0, 5), MFloatPoint(10, 5),
+                   MFloatPoint(5, 5));
+    size.SetText("10");
+    MSizeStyle style = size.GetSizeStyle();
+    style.m_textHeight = 1e308;
+    size.SetSizeStyle(style);
+    return Text(size);
+}
 
 // Half the pixels a drawing's pictures may hold together, and a little more.
 std::string LargePicture() {
@@ -109,29 +136,44 @@ TEST_F(NativeFileLosses, WhatTheReaderLeavesOutIsToldOnceAndTheDrawingOpensUntit
     const std::string picture = LargePicture();
     const struct {
         const char* name;
-        int count;
+        std::string count;
         std::string shapes;
         const char* kept;
         std::string note;
         bool untitled;
     } cases[] = {
-        {"a number out of range", 2, "LINE\n\t0 0 1e308 1e309 0 0 0 1 3 5 2\n" + kLine, "LINE",
+        {"a number out of range", "2", "LINE\n\t0 0 1e308 1e309 0 0 0 1 3 5 2\n" + kLine, "LINE",
          "次の図形は読み込めませんでした:\n    LINE 1", true},
-        {"a text measured infinite", 2, TallText() + kLine, "LINE",
+        {"a text measured infinite", "2", TallText() + kLine, "LINE",
          "次の図形は読み込めませんでした:\n    TEXT 1", true},
-        {"a group's member", 1, "GROUP\n\t2\n\t0 0 0\n" + TallText() + kLine + "0\n", "GROUP(1)",
+        {"a dimension measured infinite at the drawing's scale", "2", TallDimension() + kLine, "LINE",
+         "次の図形は読み込めませんでした:\n    SIZE 1", true},
+        {"a group's member", "1", "GROUP\n\t2\n\t0 0 0\n" + TallText() + kLine + "0\n", "GROUP(1)",
          "次の図形は読み込めませんでした:\n    TEXT 1", true},
-        {"damaged pictures", 4, kDamagedPicture + kDamagedPicture + kDamagedPicture + kLine,
+        {"damaged pictures", "4", kDamagedPicture + kDamagedPicture + kDamagedPicture + kLine,
          "BITMAP(none) BITMAP(none) BITMAP(none) LINE", "壊れている画像 (3個) は読み込めませんでした。",
          true},
-        {"pictures past the budget", 2, picture + picture, "BITMAP BITMAP(none)",
+        {"pictures past the budget", "2", picture + picture, "BITMAP BITMAP(none)",
          "画像が合わせて大きすぎるため、残りの画像 (1個) は読み込みませんでした。", true},
-        {"a text line longer than a drawing keeps", 2,
+        {"a damaged picture that claims the budget", "3",
+         kDamagedLargePicture + SmallPicture() + SmallPicture(), "BITMAP(none) BITMAP BITMAP",
+         "壊れている画像 (1個) は読み込めませんでした。", true},
+        {"a text line longer than a drawing keeps", "2",
          "TEXT\n\t0 0 10 -1 1 0 0 0 0 0 0 0 0 16777216 0 0 0 0 0\n\tF\n\t1\n\t" + std::string(70000, 'x') +
              "\n" + kLine,
          "TEXT LINE", "長すぎる文字列は途中までを読み込みました。", true},
-        {"groups past the nesting limit", 2, Nested(kMaxGroupNesting + 1) + kLine, "GROUP(1) LINE",
+        {"groups past the nesting limit", "2", Nested(kMaxGroupNesting + 1) + kLine, "GROUP(1) LINE",
          "グループの入れ子が200段を超える部分 (1段) は、グループを解いて読み込みました。", false},
+        {"a shape count that is no number", "abc", kLine + kLine, "",
+         "次の図形は読み込めませんでした:\n    LINE 2", true},
+        {"a negative shape count", "-1", kLine, "", "次の図形は読み込めませんでした:\n    LINE 1", true},
+        {"a shape count too low", "1", kLine + TallText(), "LINE",
+         "次の図形は読み込めませんでした:\n    TEXT 1", true},
+        {"a NUL where a keyword begins", "2", std::string(1, '\0') + kLine + kLine, "",
+         "読めない行 (1行) は読み飛ばしました。\n\n次の図形は読み込めませんでした:\n    LINE 1", true},
+        {"a kind unknown here", "3", "HATCH\n\t1 2 3\n" + kLine + "\x01\n\t0\n", "LINE",
+         "読めない行 (1行) は読み飛ばしました。\n\n次の図形は読み込めませんでした:\n    HATCH 1", true},
+        {"a shape count too high", "3", kLine + kLine, "LINE LINE", "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,16 +183,18 @@ TEST_F(NativeFileLosses, WhatTheReaderLeavesOutIsToldOnceAndTheDrawingOpensUntit
         MTessarayDoc doc;
         ASSERT_TRUE(doc.OnOpenDocument(path));
         EXPECT_EQ(Kept(doc), c.kept);
-        ASSERT_EQ(boxes.Messages().size(), 1u);
-        EXPECT_EQ(boxes.Messages()[0].text,
-                  "\"" + path + "\"\n\n" + c.note +
-                      (c.untitled ? "\n\n読み込めた部分を無題の図面として開きました。" : ""));
+        const std::size_t told = c.note.empty() ? 0 : 1;  // a file that lost nothing says nothing
+        ASSERT_EQ(boxes.Messages().size(), told);
+        if (told)
+            EXPECT_EQ(boxes.Messages()[0].text,
+                      "\"" + path + "\"\n\n" + c.note +
+                          (c.untitled ? "\n\n読み込めた部分を無題の図面として開きました。" : ""));
         EXPECT_EQ(GetImported(), c.untitled ? 1 : 0);
 
         ASSERT_TRUE(doc.OnSaveDocument(dir + "/saved.qfd"));
         MTessarayDoc again;
         ASSERT_TRUE(again.OnOpenDocument(dir + "/saved.qfd"));
-        EXPECT_EQ(boxes.Messages().size(), 1u);
+        EXPECT_EQ(boxes.Messages().size(), told);
         EXPECT_EQ(FileText(again), FileText(doc));
     }
 }

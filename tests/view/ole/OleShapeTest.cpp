@@ -281,20 +281,29 @@ TEST_F(OleShape, ShapeReadWithoutADocumentKeepsRawBytesAndWritesThemBack) {
 
 TEST_F(OleShape, ShapeWithNothingWritesAnEmptyBlockSoTheRestOfTheFileReads) {
     MessageBoxRecorder boxes;
-    doc.AddShape(new MOleClientShape(), 0);
+    for (int i = 0; i < 3; ++i)
+        doc.AddShape(new MOleClientShape(), 0);
     doc.AddShape(new MLineShape(MFloatPoint(0, 0), MFloatPoint(10, 10)), 0);
     const std::string text = Text(doc);
-    ASSERT_EQ(boxes.Messages().size(), 1u);
+    ASSERT_EQ(boxes.Messages().size(), 3u);
     EXPECT_EQ(boxes.Messages()[0].text, kOleItemNull);
     MTessarayDoc again;
     ASSERT_TRUE(again.OpenNativeBytes(text, "empty.qfd"));
     MLayer* layer = again.GetLayers()->GetLayer(0);
-    ASSERT_EQ(layer->GetSize(), 2);
-    EXPECT_NE(dynamic_cast<MLineShape*>(layer->GetAt(1)), nullptr);
-    // The empty block is reported when read, and that shape has neither item nor bytes.
-    ASSERT_EQ(boxes.Messages().size(), 2u);
-    EXPECT_EQ(boxes.Messages()[1].text, kInvalidOleFile);
-    auto* ole = static_cast<MOleClientShape*>(layer->GetAt(0));
+    ASSERT_EQ(layer->GetSize(), 1);
+    EXPECT_NE(dynamic_cast<MLineShape*>(layer->GetAt(0)), nullptr);
+    // In a file the empty blocks are told once, with their number, and their shapes left out.
+    ASSERT_EQ(boxes.Messages().size(), 4u);
+    EXPECT_NE(boxes.Messages()[3].text.find("壊れている埋め込みｵﾌﾞｼﾞｪｸﾄ (3個) は読み込めませんでした。"),
+              std::string::npos)
+        << boxes.Messages()[3].text;
+    // Read alone, such a shape is told at once and has neither item nor bytes.
+    std::istringstream alone("OLE2\n\t0 0 0 0\n\t0 BASE64 1\n");
+    std::unique_ptr<MCadShape> read(ReadShapeText(&again, alone));
+    ASSERT_EQ(boxes.Messages().size(), 5u);
+    EXPECT_EQ(boxes.Messages()[4].text, kInvalidOleFile);
+    auto* ole = dynamic_cast<MOleClientShape*>(read.get());
+    ASSERT_NE(ole, nullptr);
     EXPECT_EQ(ole->GetRecord(), nullptr);
     // Such a shape draws nothing.
     MCadView view(&again.GetPaperInfo());
