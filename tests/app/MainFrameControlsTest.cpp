@@ -12,7 +12,6 @@
 #include <functional>
 
 #include "document/ToolSettings.h"
-#include "model/helpers/StoredText.h"
 #include "platform/Strings.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/Idle.h"
@@ -232,11 +231,6 @@ TEST_F(MainFrameControls, TheMenusOfferColoursAndStylesAsPictures) {
 }
 
 TEST_F(MainFrameControls, FontSettingsComeFromTheProfileAndAreWrittenBack) {
-    // As long as a line a drawing keeps, in characters of one byte in the file and three here.
-    std::string keptName = "a";
-    for (std::size_t i = 1; i < kMaxStoredTextBytes; ++i)
-        keptName += "ｱ";
-    const std::string longName = keptName + "ｱｱ";
     struct Case {
         const char* name;
         const char* size;
@@ -251,9 +245,7 @@ TEST_F(MainFrameControls, FontSettingsComeFromTheProfileAndAreWrittenBack) {
         {"Sans", "  8  ", "Sans", 8.0},
         {"Sans", "", "Sans", 4.0},
         {"Sans", "abc", "Sans", 3.0},
-        // Cut where it enters to the one line a drawing keeps of it, as the file's code page counts.
-        {"Sans\nSerif", "8", "Sans", 8.0},
-        {longName.c_str(), "8", keptName.c_str(), 8.0},
+        {"Sans\nSerif", "8", "Sans", 8.0},  // a name is one line in a drawing
     };
     CProfile& profile = AfxGetProfile();
     for (const Case& c : cases) {

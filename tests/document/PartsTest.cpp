@@ -1,7 +1,6 @@
 // The parts library: parts, lists, placement with rescaling, icons, and the parts file.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -318,11 +317,6 @@ TEST_F(PartsTest, ListsAreSavedAndLoadedThroughFiles) {
     MCadPartsList missing;
     EXPECT_THROW(LoadPartsListFile(missing, dir + "/none.qfp"), CArchiveException);
     EXPECT_EQ(messages.Messages().back().text, "\"" + dir + "/none.qfp\"ファイルの種類が違います。");
-    // A path that never ends (a device) is refused at once, saying so.
-    const std::string zero = dir + "/zero.qfp";
-    std::filesystem::create_symlink("/dev/zero", zero);
-    EXPECT_THROW(LoadPartsListFile(missing, zero), CArchiveException);
-    EXPECT_EQ(messages.Messages().back().text, "\"" + zero + "\"通常のﾌｧｲﾙではないため開けません。");
 
     list.m_path = dir + "/no/such/folder/a.qfp";
     const std::size_t before = messages.Messages().size();

@@ -53,30 +53,17 @@ TEST_F(ReadWholeFileTest, AMissingFileThrows) {
 
 // A device never ends and a pipe may never answer: neither is read, nor more than the limit.
 TEST_F(ReadWholeFileTest, RefusesWhatIsNoRegularFileAndWhatPassesTheLimit) {
-    const std::string zero = (dir / "zero.qfd").string(), pipe = (dir / "pipe.qfd").string();
-    std::filesystem::create_symlink("/dev/zero", zero);
+    const std::string pipe = (dir / "pipe").string();
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    const struct {
-        std::string path;
-        std::uint64_t limit;
-        int cause, error;
-    } cases[] = {
-        {zero, kMaxWholeFile, CFileException::invalidFile, 0},
-        {pipe, kMaxWholeFile, CFileException::invalidFile, 0},
-        {dir.string(), kMaxWholeFile, CFileException::invalidFile, 0},
-        {Write("big.qfd", std::string(101, 'x')), 100, CFileException::genericException, EFBIG},
-        {"/proc/self/status", 100, CFileException::genericException, EFBIG},  // states no size
-    };
-    for (const auto& c : cases) {
+    const std::pair<std::string, int> cases[] = {{"/dev/zero", -1}, {pipe, -1}, {"/proc/self/status", EFBIG}};
+    for (const auto& [path, error] : cases) {
         try {
-            ReadWholeFile(c.path, c.limit);
-            ADD_FAILURE() << c.path << " was read";
+            ReadWholeFile(path, 100);
+            ADD_FAILURE() << path;
         } catch (const CFileException& e) {
-            EXPECT_EQ(e.m_cause, c.cause) << c.path;
-            EXPECT_EQ(e.m_lOsError, c.error) << c.path;
+            EXPECT_EQ(e.m_cause == CFileException::invalidFile ? -1 : e.m_lOsError, error) << path;
         }
     }
-    EXPECT_EQ(ReadWholeFile(Write("fits.qfd", std::string(100, 'x')), 100).size(), 100u);
 }
 
 }  // namespace

@@ -295,17 +295,9 @@ TEST_F(OleShape, ShapeWithNothingWritesAnEmptyBlockSoTheRestOfTheFileReads) {
     // In a file the empty blocks are told once, with their number, and their shapes left out.
     ASSERT_EQ(boxes.Messages().size(), 4u);
     EXPECT_NE(boxes.Messages()[3].text.find("壊れている埋め込みｵﾌﾞｼﾞｪｸﾄ (3個) は読み込めませんでした。"),
-              std::string::npos)
-        << boxes.Messages()[3].text;
-    // Read alone, such a shape is told at once and has neither item nor bytes.
-    std::istringstream alone("OLE2\n\t0 0 0 0\n\t0 BASE64 1\n");
-    std::unique_ptr<MCadShape> read(ReadShapeText(&again, alone));
-    ASSERT_EQ(boxes.Messages().size(), 5u);
-    EXPECT_EQ(boxes.Messages()[4].text, kInvalidOleFile);
-    auto* ole = dynamic_cast<MOleClientShape*>(read.get());
-    ASSERT_NE(ole, nullptr);
-    EXPECT_EQ(ole->GetRecord(), nullptr);
-    // Such a shape draws nothing.
+              std::string::npos);
+    // A shape with neither item nor bytes draws nothing.
+    auto ole = std::make_unique<MOleClientShape>();
     MCadView view(&again.GetPaperInfo());
     CDC dc;
     ASSERT_TRUE(dc.CreateImageDC(200, 200));

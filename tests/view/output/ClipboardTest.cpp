@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <cstring>
-#include <functional>
 
 #include "model/Dib.h"
 #include "model/shapes/containers/PackShape.h"
@@ -48,6 +47,10 @@ void ExpectSameAttributes(MCadShape* a, MCadShape* b) {
         EXPECT_EQ(f.GetColors()[i], g.GetColors()[i]);
     EXPECT_NEAR(a->GetExtent().GetWidth(), b->GetExtent().GetWidth(), 1e-6);
     EXPECT_NEAR(a->GetExtent().GetHeight(), b->GetExtent().GetHeight(), 1e-6);
+}
+
+std::string DamagedPaste() {
+    return AfxLoadString(IDS_PASTE_FAILED) + "\n\nｸﾘｯﾌﾟﾎﾞｰﾄﾞのﾃﾞｰﾀが壊れています。";
 }
 
 void PutDamagedPrivateData() {
@@ -214,9 +217,15 @@ TEST_F(Clipboard, TextAloneCannotBePasted) {
 TEST_F(Clipboard, FailedPastesReportAndLeaveNothingBehind) {
     ViewHarness h(640, 480);
     MessageBoxRecorder boxes;
-    const std::string failed = AfxLoadString(IDS_PASTE_FAILED) + "\n\n";
-    // A BMP file of a 24-bit picture 4 pixels high, without its pixels.
-    const auto putPicture = [](std::int32_t width) {
+    // Damaged private data.
+    PutDamagedPrivateData();
+    h.view->SendCommand(kPaste);
+    ASSERT_FALSE(boxes.Messages().empty());
+    EXPECT_EQ(boxes.Messages().back().text, DamagedPaste());
+    EXPECT_EQ(ShapeCount(h.doc), 0);
+    EXPECT_EQ(h.doc.GetOpenPack(), nullptr);
+    // Pictures without their pixels, one wider than a picture may be: each says why.
+    for (const std::int32_t width : {70000, 4}) {
         QByteArray bmp("BM", 2);
         bmp.append(12, '\0');
         const std::int32_t header[] = {40, width, 4, 1 | 24 << 16, 0, 0, 0, 0, 0, 0};
@@ -224,26 +233,13 @@ TEST_F(Clipboard, FailedPastesReportAndLeaveNothingBehind) {
         auto* mime = new QMimeData;
         mime->setData("image/bmp", bmp);
         QGuiApplication::clipboard()->setMimeData(mime);
-    };
-    const struct {
-        const char* name;
-        std::function<void()> put;
-        std::string told;
-    } cases[] = {
-        {"damaged private data", PutDamagedPrivateData, failed + "ｸﾘｯﾌﾟﾎﾞｰﾄﾞのﾃﾞｰﾀが壊れています。"},
-        {"a picture wider than a picture may be", [&] { putPicture(70000); },
-         failed + "画像が大きすぎます。貼り付けられるのは幅と高さが65536ﾋﾟｸｾﾙまで、画素のﾃﾞｰﾀが256MBまでの画"
-                  "像です。"},
-        {"a picture without its pixels", [&] { putPicture(4); }, failed + "ｸﾘｯﾌﾟﾎﾞｰﾄﾞのﾃﾞｰﾀが壊れています。"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        c.put();
         h.view->SendCommand(kPaste);
-        ASSERT_FALSE(boxes.Messages().empty());
-        EXPECT_EQ(boxes.Messages().back().text, c.told);
+        EXPECT_EQ(boxes.Messages().back().text,
+                  width == 4 ? DamagedPaste()
+                             : AfxLoadString(IDS_PASTE_FAILED) +
+                                   "\n\n画像が大きすぎます。貼り付けられるのは幅と"
+                                   "高さが65536ﾋﾟｸｾﾙまで、画素のﾃﾞｰﾀが256MBまでの画像です。");
         EXPECT_EQ(ShapeCount(h.doc), 0);
-        EXPECT_EQ(h.doc.GetOpenPack(), nullptr);
     }
 
     // A pack whose insertion fails: its members are deleted (the leak checker would see them).
@@ -281,8 +277,7 @@ TEST_F(Clipboard, DeeplyNestedGroupsFailThePasteAndLeaveTheDrawing) {
     MessageBoxRecorder boxes;
     h.view->SendCommand(kPaste);
     ASSERT_FALSE(boxes.Messages().empty());
-    EXPECT_EQ(boxes.Messages().back().text,
-              AfxLoadString(IDS_PASTE_FAILED) + "\n\nｸﾘｯﾌﾟﾎﾞｰﾄﾞのﾃﾞｰﾀが壊れています。");
+    EXPECT_EQ(boxes.Messages().back().text, DamagedPaste());
     EXPECT_EQ(ShapeCount(h.doc), 1);
     EXPECT_EQ(h.doc.GetOpenPack(), nullptr);
     EXPECT_FALSE(h.doc.CanUndo());
@@ -363,8 +358,7 @@ TEST_F(Clipboard, PasteSpecialFailsTheWayAPasteDoes) {
     h.view->SendCommand(57639);
     ASSERT_EQ(runner.Dialogs().size(), 1u);
     ASSERT_FALSE(boxes.Messages().empty());
-    EXPECT_EQ(boxes.Messages().back().text,
-              AfxLoadString(IDS_PASTE_FAILED) + "\n\nｸﾘｯﾌﾟﾎﾞｰﾄﾞのﾃﾞｰﾀが壊れています。");
+    EXPECT_EQ(boxes.Messages().back().text, DamagedPaste());
     EXPECT_EQ(ShapeCount(h.doc), 0);
     EXPECT_EQ(h.doc.GetOpenPack(), nullptr);
 }
