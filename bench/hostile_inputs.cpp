@@ -1,8 +1,9 @@
 // Hostile inputs of up to 20 MB, each opened and printed by the real program ("tessaray -pt file
 // out.pdf") in a fresh process: a polyline of bulges (100,000 vertices, and as many as 20 MB hold),
 // bitmaps of 256 MiB deflated to 360 KB each (one, four, as many as 20 MB hold), an XDF line of
-// 8 million numbers, an XDF text of 20 MB, a million nested groups, 10,000 damaged bitmaps and a
-// drawing that never ends (a link to /dev/zero).
+// 8 million numbers, an XDF text of 20 MB, a million nested groups, 10,000 damaged bitmaps, damaged
+// bitmaps whose pixels claim 128 MiB each (20 MB of them) and a drawing that never ends (a link to
+// /dev/zero).
 // Goal: each one printed in under 20 s and 500 MB, or refused (exit status 1 and a message on
 // stderr) within the same bounds.
 // Reports wall_s (the benchmark's time), cpu_s, peak_MB, exit_status (-N: ended by signal N), file_MB
@@ -185,6 +186,19 @@ std::string DamagedBitmaps10k() {
     return Native(10'000, body);
 }
 
+// Pictures of 128 MiB whose deflated pixels end after 3 bytes, as many as fit: each is decoded as far
+// as its lines go, and takes no more memory or time than that.
+std::string DamagedClaims() {
+    std::string shape = BitmapShape(16384, 2048, true);
+    const std::string tail = " BASE64 0\n\tAAAA\n";
+    shape.replace(shape.size() - tail.size(), tail.size(), " BASE64 1\n\t" + Base64(DeflatedZeros(3)) + "\n");
+    const std::size_t count = (kMostBytes - 100) / shape.size();
+    std::string body;
+    for (std::size_t i = 0; i < count; ++i)
+        body += shape;
+    return Native(count, body);
+}
+
 struct Input {
     const char* name;
     std::string (*make)();  // null: a link to /dev/zero
@@ -200,6 +214,7 @@ const Input kInputs[] = {
     {"text20MB.xdf", Text20MB},
     {"groups1M.qfd", Groups1M},
     {"damaged10k.qfd", DamagedBitmaps10k},
+    {"claims20MB.qfd", DamagedClaims},
     {"zero.qfd", nullptr},
 };
 

@@ -182,9 +182,15 @@ bool Fail(std::istream& is, std::ios::iostate state = std::ios::failbit) {
     return false;
 }
 
-// The readers of the three forms, each appending up to n bytes to out, whose capacity holds them:
-// the memory is taken as the data comes, so a block whose count claims more than its lines hold
-// costs no more than what they hold.
+// The readers of the three forms, each appending up to n bytes to out. Memory is taken as the data
+// comes, so a block whose count claims more than its lines hold costs no more than what they hold: a
+// small buffer first, then, once the data passes it, the whole block's at once, so that no large
+// block is ever moved.
+constexpr std::size_t kFirstOutput = std::size_t{64} << 10;
+
+void MakeRoom(std::vector<BYTE>& out, std::size_t size, std::size_t n) {
+    if (size > out.capacity()) out.reserve(n);
+}
 
 bool ReadHexBlock(std::istream& is, std::vector<BYTE>& out, std::size_t n) {
     std::string line;
@@ -194,6 +200,7 @@ bool ReadHexBlock(std::istream& is, std::vector<BYTE>& out, std::size_t n) {
         for (std::size_t i = 0; i < want; ++i) {
             const int hi = HexValue(line[2 * i]), lo = HexValue(line[2 * i + 1]);
             if (hi < 0 || lo < 0) return Fail(is);
+            MakeRoom(out, out.size() + 1, n);
             out.push_back(static_cast<BYTE>((hi << 4) | lo));
         }
     }
@@ -208,6 +215,7 @@ bool ReadPlainBlock(std::istream& is, std::vector<BYTE>& out, std::size_t n) {
         bool ended = false;
         if (!ReadDataLine(is, line, true) || !DecodeBase64Line(line, bytes, &ended)) return Fail(is);
         const std::size_t take = std::min(bytes.size(), n - out.size());
+        MakeRoom(out, out.size() + take, n);
         out.insert(out.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(take));
         if (ended && out.size() < n) return Fail(is);  // the data ended early
     }
@@ -215,8 +223,6 @@ bool ReadPlainBlock(std::istream& is, std::vector<BYTE>& out, std::size_t n) {
 }
 
 bool ReadCompressedBlock(std::istream& is, std::vector<BYTE>& out, std::size_t n) {
-    // The output grows by this much at a time, within the capacity: no byte moves.
-    constexpr std::size_t kGrowth = std::size_t{4} << 20;
     z_stream z{};
     if (inflateInit(&z) != Z_OK) return Fail(is, std::ios::badbit);
     std::string line;
@@ -238,8 +244,11 @@ bool ReadCompressedBlock(std::istream& is, std::vector<BYTE>& out, std::size_t n
         }
         if (z.avail_out == 0) {
             if (out.size() < n) {
+                // Doubling, so that no more is touched than twice what the lines gave.
                 const std::size_t at = out.size();
-                out.resize(std::min(n, at + kGrowth));
+                const std::size_t size = std::min(n, std::max(2 * at, kFirstOutput));
+                MakeRoom(out, size, n);
+                out.resize(size);
                 z.next_out = out.data() + at;
                 z.avail_out = static_cast<uInt>(out.size() - at);
             } else {
@@ -317,7 +326,7 @@ long long ReadBlockHeader(std::istream& is, BlockForm& form, long long max) {
 }
 
 bool ReadBlockData(std::istream& is, BlockForm form, std::vector<BYTE>& out, std::size_t n) {
-    out.reserve(n);
+    out.reserve(std::min(n, kFirstOutput));
     switch (form) {
         case BlockForm::kHex:
             return ReadHexBlock(is, out, n);
