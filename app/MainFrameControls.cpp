@@ -8,6 +8,7 @@
 #include "app/MainFrame.h"
 #include "app/bars/ToolBarControls.h"
 #include "document/ToolSettings.h"
+#include "model/helpers/StoredText.h"
 #include "platform/Profile.h"
 #include "platform/Strings.h"
 #include "platform/TextFile.h"
@@ -151,7 +152,7 @@ void MMainFrame::FillControls() {
 void MMainFrame::ReadFontSettings() {
     for (const std::string& family : EnumFontFamilies())
         m_fontNameCombo.AddString(family);
-    std::string name = Trim(AfxGetProfile().GetProfileString("FONT", "FONTNAME"));
+    std::string name = Trim(GetProfileTextLine(AfxGetProfile(), "FONT", "FONTNAME"));
     if (name.empty()) name = AfxLoadString(IDS_DEFAULT_FONT);
     m_fontNameCombo.SetName(name);
     MDrawAttributes& attributes = GetDrawAttributes();

@@ -1,11 +1,12 @@
 // Hostile inputs of up to 20 MB, each opened and printed by the real program ("tessaray -pt file
 // out.pdf") in a fresh process: a polyline of bulges (100,000 vertices, and as many as 20 MB hold),
 // bitmaps of 256 MiB deflated to 360 KB each (one, four, as many as 20 MB hold), an XDF line of
-// 8 million numbers, an XDF text of 20 MB, a million nested groups, 10,000 damaged bitmaps, and DXF
-// block placements that ask for far more copies than are made (a MINSERT of a million by a million
-// in 194 bytes, 16 MB of INSERTs). Goal: each one printed in under 20 s and 500 MB (the MINSERT,
-// a file under 64 KB, in 300 MB), or refused (exit status 1 and a message on stderr) within the
-// same bounds.
+// 8 million numbers, an XDF text of 20 MB, a million nested groups, 10,000 damaged bitmaps, damaged
+// bitmaps whose pixels claim 128 MiB each (20 MB of them), a drawing that never ends (a link to
+// /dev/zero), and DXF block placements that ask for far more copies than are made (a MINSERT of a
+// million by a million in 194 bytes, 16 MB of INSERTs). Goal: each one printed in under 20 s and
+// 500 MB (the MINSERT, a file under 64 KB, in 300 MB), or refused (exit status 1 and a message on
+// stderr) within the same bounds.
 // Reports wall_s (the benchmark's time), cpu_s, peak_MB, exit_status (-N: ended by signal N), file_MB
 // and load1; the label tells whether the goal holds, and the same lines close the run on stderr. A
 // run is killed after 60 s, or above 2 GB resident so that the shared machine keeps its memory:
@@ -206,9 +207,22 @@ std::string Inserts16MB(int blockLines) {
     return out + tail;
 }
 
+// Pictures of 128 MiB whose deflated pixels end after 3 bytes, as many as fit: each is decoded as far
+// as its lines go, and takes no more memory or time than that.
+std::string DamagedClaims() {
+    std::string shape = BitmapShape(16384, 2048, true);
+    const std::string tail = " BASE64 0\n\tAAAA\n";
+    shape.replace(shape.size() - tail.size(), tail.size(), " BASE64 1\n\t" + Base64(DeflatedZeros(3)) + "\n");
+    const std::size_t count = (kMostBytes - 100) / shape.size();
+    std::string body;
+    for (std::size_t i = 0; i < count; ++i)
+        body += shape;
+    return Native(count, body);
+}
+
 struct Input {
     const char* name;
-    std::string (*make)();
+    std::string (*make)();  // null: a link to /dev/zero
     double goalMB = kGoalMB;
 };
 
@@ -226,10 +240,18 @@ const Input kInputs[] = {
     {"minsert1e6.dxf", Minsert, 300},
     {"inserts16MB.dxf", [] { return Inserts16MB(1); }},
     {"inserts16MBx20.dxf", [] { return Inserts16MB(20); }},
+    {"claims20MB.qfd", DamagedClaims},
+    {"zero.qfd", nullptr},
 };
 
 // The input's path in dir; empty when it would pass 20 MB.
 std::string Write(const Input& input, const fs::path& dir) {
+    if (!input.make) {
+        const fs::path link = dir / input.name;
+        fs::remove(link);
+        fs::create_symlink("/dev/zero", link);
+        return link.string();
+    }
     const std::string content = input.make();
     if (content.size() > kMostBytes) return std::string();
     const std::string path = (dir / input.name).string();
@@ -312,7 +334,7 @@ void PrintHostile(benchmark::State& state, const Input& input) {
     state.counters["cpu_s"] = run.cpu;
     state.counters["peak_MB"] = run.peakMB;
     state.counters["exit_status"] = run.signal != 0 ? -run.signal : run.status;
-    state.counters["file_MB"] = fs::file_size(path) / 1e6;
+    state.counters["file_MB"] = fs::is_regular_file(path) ? fs::file_size(path) / 1e6 : 0;
     state.counters["load1"] = bench::Load1();
 }
 

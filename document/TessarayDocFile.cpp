@@ -1,6 +1,4 @@
 // The native drawing file (".qfd") and the routing of opening and saving by extension.
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -35,8 +33,6 @@ constexpr const char* kCharactersReplacedText =
     "ファイルに書けない文字を「?」に置き換えて保存しました。図面の文字はそのままです。";
 constexpr const char* kEndedEarlyText = "は途中で終わっています。";
 constexpr const char* kOpenedUntitledText = "読み込めた部分を無題の図面として開きました。";
-// A drawing larger than this is refused rather than read into memory.
-constexpr std::uint64_t kMaxDrawingFile = 1ull << 30;
 
 enum SectionCode { kNoSection = 0, kPaper, kOrigin, kGrid, kTool, kTools, kLayers, kLayer, kEof };
 
@@ -146,7 +142,10 @@ void MTessarayDoc::ReportFileFailure(const CFileFailure& failure) {
 void MTessarayDoc::ReadSections(std::istream& is, Content& c) {
     ResetTextNesting();
     MTextReadLosses::Scope losses(c.losses);
+    // Shapes are measured at the drawing's scale: lengths on paper grow by it.
+    c.losses.MeasureOn(&c.paper);
     int toolVersion = 0;
+    bool afterShapes = false;  // since a layer's shapes, no section line came
     while (!is.bad() && !is.eof()) {
         const int next = is.peek();
         if (next == std::char_traits<char>::eof()) break;
@@ -163,10 +162,12 @@ void MTessarayDoc::ReadSections(std::istream& is, Content& c) {
             const auto close = line.find(']');
             code = SectionOf(
                 line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+            afterShapes = false;
         }
         switch (code) {
             case kPaper:
                 c.paper.ReadText(is);
+                c.losses.MeasureOn(&c.paper);
                 break;
             case kOrigin: {
                 double x = 0.0, y = 0.0;
@@ -207,6 +208,7 @@ void MTessarayDoc::ReadSections(std::istream& is, Content& c) {
                 auto layer = std::make_unique<MLayer>();
                 layer->ReadText(this, is);
                 c.layers->AddLayer(layer.release());
+                afterShapes = true;
                 break;
             }
             case kEof:
@@ -215,7 +217,15 @@ void MTessarayDoc::ReadSections(std::istream& is, Content& c) {
             case kNoSection:
                 // The header line of an unknown section has been read already: the next line may
                 // open a known section.
-                if (!headerRead) SkipTextLine(is);
+                if (headerRead) break;
+                if (afterShapes && next != '\t' && next != ' ' && next != '\r' && next != '\n') {
+                    // A record that the layer's count, or a damaged line, left out of its shapes.
+                    char keyword[40];
+                    ReadTextLine(is, keyword, sizeof keyword);
+                    c.losses.LoseRecord(keyword);
+                } else {
+                    SkipTextLine(is);
+                }
                 break;
         }
         if (is.fail() && !is.bad() && !is.eof()) {
@@ -287,14 +297,12 @@ BOOL MTessarayDoc::OnOpenDocument(const std::string& path) {
 
     std::vector<BYTE> bytes;
     try {
-        struct stat st {};
-        if (::stat(path.c_str(), &st) == 0 && static_cast<std::uint64_t>(st.st_size) > kMaxDrawingFile) {
-            ReportFileError(EFBIG);
-            return FALSE;
-        }
         bytes = ReadWholeFile(path);
     } catch (const CFileException& e) {
-        ReportFileError(e.m_lOsError);
+        if (e.m_cause == CFileException::invalidFile)
+            AfxMessageBox(AfxFormatString1(IDS_FILE_NOT_REGULAR, path), MB_OK | MB_ICONEXCLAMATION);
+        else
+            ReportFileError(e.m_lOsError);
         return FALSE;
     } catch (const std::bad_alloc&) {
         ReportFileError(ENOMEM);

@@ -18,8 +18,9 @@
 #include "document/TessarayDoc.h"
 #include "interchange/DxfImportUi.h"
 #include "interchange/DxfReaderKeywords.h"
-#include "model/helpers/ImportLosses.h"
 #include "model/geometry/Geometry.h"
+#include "model/helpers/ImportLosses.h"
+#include "model/helpers/StoredText.h"
 #include "model/shapes/containers/GroupShape.h"
 #include "model/shapes/lines/PolygonShape.h"
 #include "platform/Exceptions.h"
@@ -119,10 +120,10 @@ double MDXFReader::Real(std::string_view value) {
 
 MDXFReader::MDXFReader(MTessarayDoc& doc) : m_doc(doc) {
     CProfile& profile = AfxGetProfile();
-    m_fontName = profile.GetProfileString("DXF", "FONT");
+    m_fontName = GetProfileTextLine(profile, "DXF", "FONT");
     if (m_fontName.empty()) {
         profile.WriteProfileString("DXF", "FONT", AfxLoadString(IDS_DEFAULT_FONT));
-        m_fontName = profile.GetProfileString("DXF", "FONT");
+        m_fontName = GetProfileTextLine(profile, "DXF", "FONT");
     }
 }
 

@@ -5,8 +5,11 @@
 #include <string>
 #include <string_view>
 
-// The largest file the importers read into memory.
-inline constexpr std::uint64_t kMaxImportFile = 1ull << 30;
+#include "platform/File.h"
 
-// The file's bytes; false when it cannot be opened or read or is larger than kMaxImportFile.
+// The largest file the importers read into memory.
+inline constexpr std::uint64_t kMaxImportFile = kMaxWholeFile;
+
+// The file's bytes; false when it cannot be opened or read, is no regular file or is larger than
+// kMaxImportFile.
 bool ReadImportFile(const std::string& path, std::string& bytes);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/helpers/StoredText.h"
 #include "model/shapes/text/TextShapeBase.h"
 #include "platform/Profile.h"
 #include "platform/ProgramState.h"
@@ -54,7 +55,7 @@ COLORREF MJWCPenSettings::GetColor(int pen) const {
 }
 
 std::string GetJWCFontName(CProfile& profile) {
-    std::string name = profile.GetProfileString(kSection, "FONT");
+    std::string name = GetProfileTextLine(profile, kSection, "FONT");
     return name.empty() ? GetDefaultTextFace() : name;
 }
 

@@ -247,6 +247,7 @@ void MXDFReader::ResetPending() {
     m_sawEnd = false;
     m_foldedGroups = 0;
     m_longLines = 0;
+    m_unknownElements = 0;
     m_unfinishedGroups = 0;
     m_unfinishedSplines = 0;
     m_losses.Clear();
@@ -316,6 +317,8 @@ void MXDFReader::ReportLosses() {
     if (!m_sawEnd) m_losses.Note(kXdfCutShortText);
     if (m_longLines > 0)
         m_losses.Note("長すぎる行 (" + std::to_string(m_longLines) + "行) は読み飛ばしました。");
+    if (m_unknownElements > 0)
+        m_losses.Note(AfxFormatString1(IDS_XDF_UNKNOWN_ELEMENTS, std::to_string(m_unknownElements)));
     if (m_foldedGroups > 0)
         m_losses.Note("グループの入れ子が" + std::to_string(kMaxGroupNesting) + "段を超える部分 (" +
                       std::to_string(m_foldedGroups) + "個のグループ) は、グループを解いて読み込みました。");

@@ -211,6 +211,7 @@ private:
     bool m_sawEnd = false;
     int m_foldedGroups = 0;
     int m_longLines = 0;
+    int m_unknownElements = 0;  // lines of elements of kinds unknown here
     int m_unfinishedGroups = 0;
     int m_unfinishedSplines = 0;
     MImportLosses m_losses;

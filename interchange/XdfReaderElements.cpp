@@ -62,6 +62,8 @@ void MXDFReader::HandleElementLine(std::string_view line) {
         ++m_started;
         const auto it = m_elements.find(tokens[0]);
         m_state = it == m_elements.end() ? kNone : it->second;
+        // An element of a kind unknown here; its data lines, if any, come here too.
+        if (m_state == kNone) ++m_unknownElements;
         if (m_state == kFont) {
             std::size_t at = line.find(tokens[0]) + tokens[0].size();
             while (at < line.size() && line[at] == ' ')

@@ -22,8 +22,6 @@ namespace {
 
 constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::size_t kHeaderSize = 40;
-// Largest width or height taken from a file.
-constexpr LONG kMaxDimension = 1 << 16;
 // The largest header (version 5) with the largest colour table.
 constexpr std::size_t kMaxInfoSize = 124 + 4 * 256;
 
@@ -147,6 +145,13 @@ std::size_t MDib::BitsSizeOf(const BITMAPINFOHEADER& h) {
     if (h.biSizeImage) return h.biSizeImage;
     // A top-down bitmap (negative height) has as many rows as its height's magnitude.
     return StrideOf(h) * static_cast<std::size_t>(std::abs(static_cast<std::int64_t>(h.biHeight)));
+}
+
+bool MDib::ExceedsLimits(const BITMAPINFOHEADER& h) {
+    if (h.biWidth > kMaxDimension || h.biHeight > kMaxDimension || h.biHeight < -kMaxDimension) return true;
+    const std::uint64_t needed =
+        std::uint64_t(StrideOf(h)) * std::uint64_t(std::abs(std::int64_t(h.biHeight)));
+    return std::max<std::uint64_t>(needed, h.biSizeImage) > kMaxBitsSize;
 }
 
 const BITMAPINFOHEADER* MDib::GetHeader() const {
@@ -390,9 +395,10 @@ BOOL MDib::WriteText(std::ostream& os) {
     const std::vector<BYTE> fh = FileHeader();
     WriteBinaryBlock(os, fh.data(), static_cast<int>(fh.size()), FALSE);
     WriteBinaryBlock(os, m_info.data(), static_cast<int>(m_info.size()), FALSE);
-    std::vector<BYTE> bits = m_bits;
-    if (!m_info.empty()) bits.resize(std::max(m_bits.size(), BitsSizeOf(*GetHeader())), 0);
-    WriteBinaryBlock(os, bits.data(), static_cast<int>(bits.size()), TRUE);
+    // The pixels as they are, with zeros for those a header without bits lacks: never a copy of them.
+    const std::size_t size =
+        m_info.empty() ? m_bits.size() : std::max(m_bits.size(), BitsSizeOf(*GetHeader()));
+    WritePaddedBinaryBlock(os, m_bits.data(), m_bits.size(), size, TRUE);
     return os.good() ? TRUE : FALSE;
 }
 
@@ -431,17 +437,17 @@ BOOL MDib::ReadText(std::istream& is) {
     const std::uint64_t needed = std::uint64_t(StrideOf(h)) * std::abs(std::int64_t(h.biHeight));
     const std::uint64_t bitsSize = h.biSizeImage ? h.biSizeImage : needed;
     if (bitsSize > kMaxBitsSize) return fail();
-    if (losses) {
-        // Past the file's budget the bits are not even decoded. A picture that turns out damaged
-        // keeps its share too: decoding it took the time and memory all the same.
-        if (!losses->PictureFits(bitsSize)) {
-            losses->LeavePictureOut();
-            return passOver();
-        }
-        losses->TakePicture(bitsSize);
+    // Past the file's budget the bits are not even decoded.
+    if (losses && !losses->PictureFits(bitsSize)) {
+        losses->LeavePictureOut();
+        return passOver();
     }
-    // The bytes read become the image's own: a large picture is never held twice.
-    std::vector<BYTE> bits = ReadBinaryBlockBytes(is, bitsSize);
+    // The bytes read become the image's own: a large picture is never held twice. The budget takes
+    // what the lines gave, not what the header claims; a picture that turns out damaged keeps that
+    // share too, as decoding it took the time and memory all the same.
+    std::size_t decoded = 0;
+    std::vector<BYTE> bits = ReadBinaryBlockBytes(is, bitsSize, &decoded);
+    if (losses) losses->TakePicture(decoded);
     if (!is || bits.size() != bitsSize) return fail();
     if (!Load(info.data(), info.size(), std::move(bits))) return fail();
     return TRUE;

@@ -23,8 +23,10 @@ public:
     static constexpr const char* kShortRead = "read error 1";
     static constexpr const char* kReadError = "Read error 1";
     static constexpr const char* kWriteError = "write error";
-    // Bitmaps larger than this many bytes of pixels are refused.
+    // Bitmaps larger than this many bytes of pixels, or wider or taller than kMaxDimension pixels, are
+    // refused.
     static constexpr std::size_t kMaxBitsSize = 256u * 1024 * 1024;
+    static constexpr LONG kMaxDimension = 1 << 16;
 
     MDib();
     // A new header (BI_RGB) with a zeroed colour table of the depth's size; no bits yet.
@@ -90,6 +92,8 @@ public:
     static std::size_t StrideOf(const BITMAPINFOHEADER& h);
     // biSizeImage when not 0, else the padded rows.
     static std::size_t BitsSizeOf(const BITMAPINFOHEADER& h);
+    // Whether a header asks for more than a picture may hold (rather than being damaged).
+    static bool ExceedsLimits(const BITMAPINFOHEADER& h);
 
 private:
     // Builds the image from info bytes as found in a file or packed DIB (any header version)

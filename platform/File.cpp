@@ -140,11 +140,19 @@ std::vector<BYTE> CMemFile::Detach() {
     return out;
 }
 
-std::vector<BYTE> ReadWholeFile(const std::string& path) {
+std::vector<BYTE> ReadWholeFile(const std::string& path, std::uint64_t limit) {
+    // Asked before opening: opening a pipe waits for a writer.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) AfxThrowFileException(CFileException::invalidFile, 0, path);
+        if (static_cast<std::uint64_t>(st.st_size) > limit)
+            AfxThrowFileException(CFileException::genericException, EFBIG, path);
+    }
     CFile file(path, CFile::modeRead);
     // One allocation of the file's size: growing the buffer copies a large file over and over.
-    // A file that is longer than it said (or says nothing, like a pipe) is read on in steps.
-    std::vector<BYTE> data(static_cast<std::size_t>(file.GetLength()));
+    // A file that is longer than it said (or says nothing, like those of the kernel) is read on in
+    // steps, up to the limit.
+    std::vector<BYTE> data(static_cast<std::size_t>(std::min(file.GetLength(), limit)));
     std::size_t used = 0;
     while (used < data.size()) {
         const std::size_t want = std::min<std::size_t>(data.size() - used, 1u << 30);
@@ -157,6 +165,7 @@ std::vector<BYTE> ReadWholeFile(const std::string& path) {
     for (;;) {
         const UINT n = file.Read(chunk, sizeof chunk);
         if (n == 0) break;
+        if (data.size() + n > limit) AfxThrowFileException(CFileException::genericException, EFBIG, path);
         data.insert(data.end(), chunk, chunk + n);
     }
     return data;

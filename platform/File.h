@@ -73,6 +73,12 @@ private:
     std::size_t m_position = 0;
 };
 
+// The largest file that the readers take into memory whole.
+inline constexpr std::uint64_t kMaxWholeFile = 1ull << 30;
+
 // Whole-file helpers for readers that parse from memory. Both throw CFileException.
-std::vector<BYTE> ReadWholeFile(const std::string& path);
+// ReadWholeFile refuses what is no regular file (a device, a pipe or a folder, which may never end or
+// never answer) with the cause invalidFile, and a file of more than limit bytes, also one that grows
+// past it while it is read, with the error EFBIG.
+std::vector<BYTE> ReadWholeFile(const std::string& path, std::uint64_t limit = kMaxWholeFile);
 bool FileExists(const std::string& path);

@@ -476,6 +476,14 @@ enum : unsigned int {
     IDS_DXF_UNREADABLE_NUMBERS = 62891,
     IDS_DXF_UNENDED_POLYLINES = 62892,
     IDS_DXF_LAYERS_RENAMED = 62893,
+    IDS_FILE_NOT_REGULAR = 62900,
+    // What a read left out, and why a paste failed.
+    IDS_UNREAD_LINES = 62901,
+    IDS_DAMAGED_OBJECTS = 62902,
+    IDS_XDF_UNKNOWN_ELEMENTS = 62903,
+    IDS_PASTE_DAMAGED = 62904,
+    IDS_PASTE_PICTURE_TOO_LARGE = 62905,
+    IDS_PASTE_PICTURE_UNREADABLE = 62906,
     // ----- Drawing attributes and the tools' context menu -----
     ID_LINE_COLOR_FIRST = 200,
     ID_LINE_COLOR_LAST = 215,

@@ -119,8 +119,9 @@ public:
     // The shapes of the private format (either form) that incoming admits, in a pack placed at the
     // view centre; null without that format or when none is admitted.
     MCadShape* ReadShapeFromDataObject(COleDataObject& data, MIncomingShapes& incoming);
-    // A picture of the clipboard as a new bitmap shape at the view centre; null without one.
-    MBitmapShape* CreateBitmapShapeFromDataObject(COleDataObject& data);
+    // A picture of the clipboard as a new bitmap shape at the view centre; null without one, or with
+    // why it cannot be pasted in why.
+    MBitmapShape* CreateBitmapShapeFromDataObject(COleDataObject& data, std::string& why);
     // Adds the shape (a pack: its members) as new shapes in one undo step; null reports 62790. The
     // shape, or a pack's members, belong to the drawing afterwards, or are deleted when that fails.
     void InsertPastedShape(MCadShape* shape);

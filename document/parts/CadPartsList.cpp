@@ -211,7 +211,12 @@ void LoadPartsListFile(MCadPartsList& list, const CString& path) {
     try {
         const std::vector<BYTE> bytes = ReadWholeFile(path);
         text = DecodeTextFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    } catch (const CFileException&) {
+    } catch (const CFileException& e) {
+        if (e.m_cause == CFileException::invalidFile) Refuse(IDS_FILE_NOT_REGULAR, path);
+        if (e.m_lOsError == EFBIG) {
+            MTessarayDoc::ReportFileError(EFBIG);
+            AfxThrowArchiveException(CArchiveException::badIndex, path);
+        }
         text.clear();  // refused below as a file of the wrong kind, as its first line is empty
     }
     TextInput is(std::move(text));

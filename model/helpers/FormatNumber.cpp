@@ -37,9 +37,16 @@ std::string FormatNumber(double value, double step, BOOL thousands, BOOL keepZer
     step = std::fabs(step);
     if (step == 0.0 || !std::isfinite(step)) step = 0.000001;
 
-    // The magnitude is rounded, halves away from zero, and the value's sign kept.
+    // The magnitude is rounded, halves away from zero, and the value's sign kept. Every step stays
+    // finite: past 2^53 steps a double holds no fraction of a step to round (the quotient may even
+    // be infinite), and a magnitude that rounding up would take past the largest number is rounded
+    // down instead.
     const bool negative = value < 0;
-    const double r = RoundHalfUp(std::fabs(value) / step) * step;  // the magnitude of the rounded value
+    const double magnitude = std::fabs(value);
+    const double steps = magnitude / step;
+    double r = magnitude;  // the magnitude of the rounded value
+    if (steps < 0x1p53) r = RoundHalfUp(steps) * step;
+    if (!std::isfinite(r)) r = std::floor(steps) * step;
     int decimals = static_cast<int>(std::ceil(-std::log10(step)));
     if (decimals < 0) decimals = 0;
     if (decimals > 30) decimals = 30;

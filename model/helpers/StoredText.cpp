@@ -1,6 +1,9 @@
 #include "model/helpers/StoredText.h"
 
+#include <algorithm>
+
 #include "platform/Cp932.h"
+#include "platform/Profile.h"
 
 bool CutToStoredText(std::string& text) {
     // No line's code page form is longer than its UTF-8 form.
@@ -24,4 +27,11 @@ bool CutToStoredText(std::string& text) {
     }
     if (cut) text = std::move(kept);
     return cut;
+}
+
+std::string GetProfileTextLine(CProfile& profile, std::string_view section, std::string_view entry) {
+    std::string line = profile.GetProfileString(section, entry);
+    line.resize(std::min(line.size(), line.find_first_of("\r\n")));
+    CutToStoredText(line);
+    return line;
 }

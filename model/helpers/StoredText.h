@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "model/helpers/TextStream.h"
 
@@ -14,3 +15,9 @@ inline constexpr std::size_t kMaxStoredTextBytes = kMaxTextLine - 1;
 // Cuts each line of the UTF-8 text to at most kMaxStoredTextBytes bytes of code page 932, between
 // two characters. True when something was cut.
 bool CutToStoredText(std::string& text);
+
+class CProfile;
+
+// A name that the profile gives for texts (a font's) as the one line that a drawing keeps: up to its
+// first line end, cut like a text line. What the program writes from it then reads back whole.
+std::string GetProfileTextLine(CProfile& profile, std::string_view section, std::string_view entry);

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -181,46 +182,49 @@ bool Fail(std::istream& is, std::ios::iostate state = std::ios::failbit) {
     return false;
 }
 
-// The readers of the three forms, each into the n bytes at out.
+// The readers of the three forms, each appending up to n bytes to out. Memory is taken as the data
+// comes, so a block whose count claims more than its lines hold costs no more than what they hold: a
+// small buffer first, then, once the data passes it, the whole block's at once, so that no large
+// block is ever moved.
+constexpr std::size_t kFirstOutput = std::size_t{64} << 10;
 
-bool ReadHexBlock(std::istream& is, BYTE* out, int n) {
+void MakeRoom(std::vector<BYTE>& out, std::size_t size, std::size_t n) {
+    if (size > out.capacity()) out.reserve(n);
+}
+
+bool ReadHexBlock(std::istream& is, std::vector<BYTE>& out, std::size_t n) {
     std::string line;
-    for (int done = 0; done < n;) {
-        const int want = std::min(kHexBytesPerLine, n - done);
-        if (!ReadDataLine(is, line) || line.size() < static_cast<std::size_t>(want) * 2) return Fail(is);
-        for (int i = 0; i < want; ++i) {
+    while (out.size() < n) {
+        const std::size_t want = std::min<std::size_t>(kHexBytesPerLine, n - out.size());
+        if (!ReadDataLine(is, line) || line.size() < want * 2) return Fail(is);
+        for (std::size_t i = 0; i < want; ++i) {
             const int hi = HexValue(line[2 * i]), lo = HexValue(line[2 * i + 1]);
             if (hi < 0 || lo < 0) return Fail(is);
-            out[done + i] = static_cast<BYTE>((hi << 4) | lo);
+            MakeRoom(out, out.size() + 1, n);
+            out.push_back(static_cast<BYTE>((hi << 4) | lo));
         }
-        done += want;
     }
     return true;
 }
 
-bool ReadPlainBlock(std::istream& is, BYTE* out, int n) {
+bool ReadPlainBlock(std::istream& is, std::vector<BYTE>& out, std::size_t n) {
     std::string line;
     std::vector<BYTE> bytes;
-    std::size_t done = 0;
-    const std::size_t total = static_cast<std::size_t>(n);
-    while (done < total) {
+    while (out.size() < n) {
         bytes.clear();
         bool ended = false;
         if (!ReadDataLine(is, line, true) || !DecodeBase64Line(line, bytes, &ended)) return Fail(is);
-        const std::size_t take = std::min(bytes.size(), total - done);
-        std::memcpy(out + done, bytes.data(), take);
-        done += take;
-        if (ended && done < total) return Fail(is);  // the data ended early
+        const std::size_t take = std::min(bytes.size(), n - out.size());
+        MakeRoom(out, out.size() + take, n);
+        out.insert(out.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(take));
+        if (ended && out.size() < n) return Fail(is);  // the data ended early
     }
     return true;
 }
 
-bool ReadCompressedBlock(std::istream& is, BYTE* out, int n) {
+bool ReadCompressedBlock(std::istream& is, std::vector<BYTE>& out, std::size_t n) {
     z_stream z{};
     if (inflateInit(&z) != Z_OK) return Fail(is, std::ios::badbit);
-    z.next_out = out;
-    z.avail_out = static_cast<uInt>(n);
-
     std::string line;
     std::vector<BYTE> input;
     BYTE overflow = 0;
@@ -231,6 +235,7 @@ bool ReadCompressedBlock(std::istream& is, BYTE* out, int n) {
             input.clear();
             bool ended = false;
             if (!ReadDataLine(is, line, true) || !DecodeBase64Line(line, input, &ended) || input.empty()) {
+                out.resize(std::min<std::size_t>(z.total_out, n));
                 inflateEnd(&z);
                 return Fail(is);
             }
@@ -238,12 +243,22 @@ bool ReadCompressedBlock(std::istream& is, BYTE* out, int n) {
             z.avail_in = static_cast<uInt>(input.size());
         }
         if (z.avail_out == 0) {
-            // The n bytes are complete but the stream has not ended: keep inflating so that the
-            // trailer's lines are consumed too, into a byte that must stay unused.
-            if (full) break;
-            full = true;
-            z.next_out = &overflow;
-            z.avail_out = 1;
+            if (out.size() < n) {
+                // Doubling, so that no more is touched than twice what the lines gave.
+                const std::size_t at = out.size();
+                const std::size_t size = std::min(n, std::max(2 * at, kFirstOutput));
+                MakeRoom(out, size, n);
+                out.resize(size);
+                z.next_out = out.data() + at;
+                z.avail_out = static_cast<uInt>(out.size() - at);
+            } else {
+                // The n bytes are complete but the stream has not ended: keep inflating so that the
+                // trailer's lines are consumed too, into a byte that must stay unused.
+                if (full) break;
+                full = true;
+                z.next_out = &overflow;
+                z.avail_out = 1;
+            }
         }
         result = inflate(&z, Z_NO_FLUSH);
         if (result == Z_STREAM_END) break;
@@ -252,6 +267,7 @@ bool ReadCompressedBlock(std::istream& is, BYTE* out, int n) {
         if (full && z.avail_out == 0) break;  // more output than the header announced
     }
     const bool complete = result == Z_STREAM_END && z.total_out == static_cast<uLong>(n);
+    out.resize(std::min<std::size_t>(z.total_out, n));
     const bool ended = inflateEnd(&z) == Z_OK;
     if (result != Z_STREAM_END && result != Z_OK && result != Z_BUF_ERROR) return Fail(is, std::ios::badbit);
     if (!ended) return Fail(is, std::ios::badbit);
@@ -309,7 +325,8 @@ long long ReadBlockHeader(std::istream& is, BlockForm& form, long long max) {
     return count;
 }
 
-bool ReadBlockData(std::istream& is, BlockForm form, BYTE* out, int n) {
+bool ReadBlockData(std::istream& is, BlockForm form, std::vector<BYTE>& out, std::size_t n) {
+    out.reserve(std::min(n, kFirstOutput));
     switch (form) {
         case BlockForm::kHex:
             return ReadHexBlock(is, out, n);
@@ -408,27 +425,43 @@ void ReadTextLines(std::istream& is, std::string& out) {
 }
 
 void WriteBinaryBlock(std::ostream& os, const BYTE* data, int n, BOOL compress) {
-    if (n < 0 || (n > 0 && !data)) {
+    if (n < 0) {
         os.setstate(std::ios::badbit);
         return;
     }
+    WritePaddedBinaryBlock(os, data, static_cast<std::size_t>(n), static_cast<std::size_t>(n), compress);
+}
+
+void WritePaddedBinaryBlock(std::ostream& os, const BYTE* data, std::size_t n, std::size_t size,
+                            BOOL compress) {
+    if ((n > 0 && !data) || n > size || size > static_cast<std::size_t>(INT_MAX)) {
+        os.setstate(std::ios::badbit);
+        return;
+    }
+    static constexpr BYTE kZeros[65536] = {};
     const bool deflated = compress && BinaryBlockCompressionEnabled();
     std::vector<BYTE> packed;
-    if (deflated && n > 0) {
+    if (deflated && size > 0) {
         // Compressed in full before anything is written, so a zlib failure leaves no partial block.
         z_stream z{};
         if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK) {
             os.setstate(std::ios::badbit);
             return;
         }
+        BYTE chunk[32 * kBytesPerLine];
+        std::size_t padding = size - n;
         z.next_in = const_cast<BYTE*>(data);
         z.avail_in = static_cast<uInt>(n);
-        BYTE chunk[32 * kBytesPerLine];
         int result = Z_OK;
         do {
+            if (z.avail_in == 0 && padding > 0) {
+                z.next_in = const_cast<BYTE*>(kZeros);
+                z.avail_in = static_cast<uInt>(std::min(padding, sizeof kZeros));
+                padding -= z.avail_in;
+            }
             z.next_out = chunk;
             z.avail_out = sizeof chunk;
-            result = deflate(&z, Z_FINISH);
+            result = deflate(&z, padding > 0 ? Z_NO_FLUSH : Z_FINISH);
             if (result != Z_OK && result != Z_STREAM_END) break;
             packed.insert(packed.end(), chunk, chunk + (sizeof chunk - z.avail_out));
         } while (result != Z_STREAM_END);
@@ -437,32 +470,47 @@ void WriteBinaryBlock(std::ostream& os, const BYTE* data, int n, BOOL compress) 
             return;
         }
     }
-    os << '\t' << n << " BASE64 " << (deflated ? 1 : 0) << '\n';
-    if (n == 0) return;
-    if (deflated)
+    os << '\t' << size << " BASE64 " << (deflated ? 1 : 0) << '\n';
+    if (size == 0) return;
+    if (deflated) {
         WriteBase64Lines(os, packed.data(), packed.size());
-    else
-        WriteBase64Lines(os, data, static_cast<std::size_t>(n));
+        return;
+    }
+    // Lines of 54 bytes, the last one with what remains; those past the data take zeros.
+    BYTE padded[kBytesPerLine];
+    for (std::size_t o = 0; o < size; o += kBytesPerLine) {
+        const std::size_t count = std::min<std::size_t>(kBytesPerLine, size - o);
+        if (o + count <= n) {
+            WriteBase64Line(os, data + o, static_cast<int>(count));
+            continue;
+        }
+        const std::size_t have = o < n ? n - o : 0;
+        if (have > 0) std::memcpy(padded, data + o, have);
+        std::memset(padded + have, 0, count - have);
+        WriteBase64Line(os, padded, static_cast<int>(count));
+    }
 }
 
 std::unique_ptr<BYTE[]> ReadBinaryBlock(std::istream& is, int& n) {
     n = 0;
-    BlockForm form = BlockForm::kHex;
-    const long long count = ReadBlockHeader(is, form, kMaxBinaryBlock);
-    if (count <= 0) return nullptr;
-    auto buffer = std::make_unique<BYTE[]>(static_cast<std::size_t>(count));
-    if (!ReadBlockData(is, form, buffer.get(), static_cast<int>(count))) return nullptr;
-    n = static_cast<int>(count);
+    std::vector<BYTE> bytes = ReadBinaryBlockBytes(is, static_cast<std::size_t>(kMaxBinaryBlock));
+    if (bytes.empty()) return nullptr;
+    auto buffer = std::make_unique_for_overwrite<BYTE[]>(bytes.size());
+    std::memcpy(buffer.get(), bytes.data(), bytes.size());
+    n = static_cast<int>(bytes.size());
     return buffer;
 }
 
-std::vector<BYTE> ReadBinaryBlockBytes(std::istream& is, std::size_t max) {
+std::vector<BYTE> ReadBinaryBlockBytes(std::istream& is, std::size_t max, std::size_t* decoded) {
+    if (decoded) *decoded = 0;
     BlockForm form = BlockForm::kHex;
     const long long count =
         ReadBlockHeader(is, form, static_cast<long long>(std::min<std::size_t>(max, kMaxBinaryBlock)));
     if (count <= 0) return {};
-    std::vector<BYTE> bytes(static_cast<std::size_t>(count));
-    if (!ReadBlockData(is, form, bytes.data(), static_cast<int>(count))) return {};
+    std::vector<BYTE> bytes;
+    const bool read = ReadBlockData(is, form, bytes, static_cast<std::size_t>(count));
+    if (decoded) *decoded = bytes.size();
+    if (!read) return {};
     return bytes;
 }
 

@@ -46,6 +46,9 @@ void ReadTextLines(std::istream& is, std::string& out);
 // The block is deflated only when compress is set and BinaryBlockCompressionEnabled() answers true;
 // the header's flag records which. A zlib failure sets the stream's badbit.
 void WriteBinaryBlock(std::ostream& os, const BYTE* data, int n, BOOL compress);
+// The block of the n bytes at data followed by zeros up to size bytes, without a copy of the data.
+void WritePaddedBinaryBlock(std::ostream& os, const BYTE* data, std::size_t n, std::size_t size,
+                            BOOL compress);
 // Reads a block (also the legacy hexadecimal form: a header with the count alone, then lines of
 // 32 bytes as hex digits). Returns the n bytes (the caller owns them), or null with n = 0:
 // - for a count of 0 or less, with the stream still good (the header line is consumed);
@@ -58,8 +61,9 @@ void WriteBinaryBlock(std::ostream& os, const BYTE* data, int n, BOOL compress);
 // data's final bytes.
 std::unique_ptr<BYTE[]> ReadBinaryBlock(std::istream& is, int& n);
 // The same into a vector of the block's size (empty where the above gives null), for a caller that
-// keeps the bytes without a copy; a count above max is damage too.
-std::vector<BYTE> ReadBinaryBlockBytes(std::istream& is, std::size_t max);
+// keeps the bytes without a copy; a count above max is damage too. The memory is taken as the lines
+// are decoded; *decoded, when given, tells how many bytes they gave, also when the block failed.
+std::vector<BYTE> ReadBinaryBlockBytes(std::istream& is, std::size_t max, std::size_t* decoded = nullptr);
 // The largest block the reader accepts (256 MiB).
 inline constexpr int kMaxBinaryBlock = 256 * 1024 * 1024;
 

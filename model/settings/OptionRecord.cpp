@@ -1,5 +1,6 @@
 #include "model/settings/OptionRecord.h"
 
+#include "model/helpers/StoredText.h"
 #include "platform/Profile.h"
 #include "platform/ProgramState.h"
 #include "platform/Strings.h"
@@ -40,7 +41,7 @@ void MOptionRecord::LoadOptions(CProfile& profile) {
     if (m_undoCount <= 0) m_undoCount = 8;
     if (m_undoCount > kMaxUndoCount) m_undoCount = kMaxUndoCount;
 
-    m_fontName = profile.GetProfileString(kSection, "FONTNAME", "");
+    m_fontName = GetProfileTextLine(profile, kSection, "FONTNAME");
     if (m_fontName.empty()) m_fontName = AfxLoadString(IDS_DEFAULT_FONT);
 
     // Only the inside and crossing bits are a user's choice: 0 would make rubber bands pick

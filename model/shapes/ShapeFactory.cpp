@@ -186,7 +186,8 @@ void WriteShapeText(CDocument* doc, std::ostream& os, const MCadShape* shape) {
 }
 
 std::string ReadShapeKeyword(std::istream& is) {
-    while (is.good() && is.peek() != 0) {
+    // A section line ends the list: no keyword begins with "[".
+    while (is.good() && is.peek() != 0 && is.peek() != '[') {
         std::string line;
         ReadTextString(is, line, FALSE);
         if (is.fail() && line.empty()) break;
@@ -197,12 +198,20 @@ std::string ReadShapeKeyword(std::istream& is) {
 
 MCadShape* ReadShapeText(CDocument* doc, std::istream& is, const std::string& keyword) {
     if (keyword.empty()) return nullptr;
+    MTextReadLosses* losses = MTextReadLosses::Current();
     MCadShape* shape = GetShapeFactory().CreateByName(keyword);
-    if (shape) shape->ReadText(doc, is);
+    if (!shape) {
+        // A kind unknown here: the next keyword search passes over its lines.
+        if (losses) losses->LoseRecord(keyword);
+        return nullptr;
+    }
+    const int damagedObjects = losses ? losses->GetDamagedObjects() : 0;
+    shape->ReadText(doc, is);
     if (is.fail() || is.bad()) {
-        // A number out of range or a damaged line: told, unless the file ended or broke off there.
-        MTextReadLosses* losses = MTextReadLosses::Current();
-        if (shape && losses && !is.bad() && !is.eof()) losses->DropShape(keyword);
+        // A number out of range or a damaged line: told, unless the file ended or broke off there,
+        // or the shape's own object was told as damaged.
+        if (losses && !is.bad() && !is.eof() && losses->GetDamagedObjects() == damagedObjects)
+            losses->DropShape(keyword);
         delete shape;
         return nullptr;
     }

@@ -7,8 +7,11 @@
 #include "model/helpers/ImportLosses.h"
 #include "model/shapes/CadShape.h"
 #include "model/shapes/ShapeFactory.h"
+#include "model/shapes/containers/GeneratedGroupShape.h"
 #include "model/shapes/containers/GroupShape.h"
 #include "model/shapes/text/TextShapeBase.h"
+#include "platform/Strings.h"
+#include "resources/ResourceIds.h"
 
 namespace {
 
@@ -24,6 +27,8 @@ constexpr double kTextMeasuredAbove = 1e250;
 // alone, so most drawings' texts, read by the thousand, are not measured twice; a shape that
 // places its text by other shapes' values is always measured.
 bool NeedsMeasuring(const MCadShape& shape) {
+    // Dimensions, labels and balloons have no parts until measured, their text among them.
+    if (dynamic_cast<const MGeneratedGroupShape*>(&shape)) return true;
     const auto* group = dynamic_cast<const MGroupShape*>(&shape);
     if (!shape.HasText() || (group && group->IsPlainGroup())) return false;
     const auto* text = dynamic_cast<const MTextShapeBase*>(&shape);
@@ -58,7 +63,7 @@ bool MTextReadLosses::Admit(MCadShape& shape) {
     // A text's box comes from its height: measured only once the values are finite, as a measure of
     // infinite values means nothing, and on a copy, so that what is kept is what the file holds.
     if (finite && NeedsMeasuring(shape)) {
-        if (!m_measure) m_measure = std::make_unique<MCadView>();
+        if (!m_measure) m_measure = std::make_unique<MCadView>(m_paper);
         const std::unique_ptr<MCadShape> measured(shape.Duplicate());
         measured->Recalc(m_measure.get());
         finite = measured->HasFiniteValues();
@@ -67,8 +72,24 @@ bool MTextReadLosses::Admit(MCadShape& shape) {
     return finite;
 }
 
+void MTextReadLosses::MeasureOn(const MPaperInfo* paper) {
+    m_paper = paper;
+    if (m_measure) m_measure->SetPaperInfo(paper);
+}
+
 void MTextReadLosses::DropShape(const std::string& keyword) {
     ++m_dropped[keyword];
+}
+
+void MTextReadLosses::LoseRecord(std::string_view keyword) {
+    // Only what could be a keyword is shown: a damaged line may hold anything, of any length.
+    const bool named =
+        !keyword.empty() && keyword.size() <= 32 &&
+        keyword.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") == std::string_view::npos;
+    if (named)
+        DropShape(std::string(keyword));
+    else
+        ++m_unreadLines;
 }
 
 void MTextReadLosses::PictureDamaged() {
@@ -92,7 +113,8 @@ void MTextReadLosses::FoldedLevels(int levels) {
 }
 
 bool MTextReadLosses::LeftOut() const {
-    return !m_dropped.empty() || m_damagedPictures > 0 || m_picturesLeftOut > 0 || m_textsCut;
+    return !m_dropped.empty() || m_damagedPictures > 0 || m_damagedObjects > 0 || m_picturesLeftOut > 0 ||
+           m_unreadLines > 0 || m_textsCut;
 }
 
 std::string MTextReadLosses::GetText() const {
@@ -102,10 +124,13 @@ std::string MTextReadLosses::GetText() const {
                   std::to_string(m_foldedLevels) + "段) は、グループを解いて読み込みました。");
     if (m_damagedPictures > 0)
         told.Note("壊れている画像 (" + std::to_string(m_damagedPictures) + "個) は読み込めませんでした。");
+    if (m_damagedObjects > 0)
+        told.Note(AfxFormatString1(IDS_DAMAGED_OBJECTS, std::to_string(m_damagedObjects)));
     if (m_picturesLeftOut > 0)
         told.Note("画像が合わせて大きすぎるため、残りの画像 (" + std::to_string(m_picturesLeftOut) +
                   "個) は読み込みませんでした。");
     if (m_textsCut) told.Note(kTextsCutNote);
+    if (m_unreadLines > 0) told.Note(AfxFormatString1(IDS_UNREAD_LINES, std::to_string(m_unreadLines)));
     for (const auto& [keyword, count] : m_dropped)
         told.Drop(keyword, count);
     return told.GetText();

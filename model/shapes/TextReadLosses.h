@@ -8,9 +8,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class MCadShape;
 class MCadView;
+class MPaperInfo;
 
 class MTextReadLosses {
 public:
@@ -38,11 +40,21 @@ public:
     // plain group, whose members were checked already), once measured where its numbers could make
     // the measure infinite; else it is counted as dropped under its keyword.
     bool Admit(MCadShape& shape);
+    // The paper whose scale turns lengths given on paper (a dimension's text height) into the
+    // drawing's when shapes are measured; without one they are measured at 1:1. It stays the
+    // caller's and must outlive the reading.
+    void MeasureOn(const MPaperInfo* paper);
     // A shape of that keyword that the file could not give whole.
     void DropShape(const std::string& keyword);
+    // A record that nothing reads (a kind unknown here, one past its list's count): listed under its
+    // keyword where it has the form of one, else counted as a line that could not be read.
+    void LoseRecord(std::string_view keyword);
     void PictureDamaged();
-    // Pixels of pictures are limited for the whole file: whether one of bytes still fits, taking
-    // those of a picture about to be decoded, counting one left out.
+    // An embedded object that could not be read; its shape is left out.
+    void ObjectDamaged() { ++m_damagedObjects; }
+    int GetDamagedObjects() const { return m_damagedObjects; }
+    // Pixels of pictures are limited for the whole file: whether a picture that claims bytes still
+    // fits, taking the bytes that a picture's lines gave, counting one left out.
     bool PictureFits(std::size_t bytes) const;
     void TakePicture(std::size_t bytes);
     void LeavePictureOut();
@@ -61,9 +73,12 @@ public:
 private:
     std::map<std::string, int> m_dropped;
     int m_damagedPictures = 0;
+    int m_damagedObjects = 0;
     int m_picturesLeftOut = 0;
     int m_foldedLevels = 0;
+    int m_unreadLines = 0;
     bool m_textsCut = false;
     std::size_t m_pictureBytesLeft;
+    const MPaperInfo* m_paper = nullptr;
     std::unique_ptr<MCadView> m_measure;
 };

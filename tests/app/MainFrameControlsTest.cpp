@@ -252,6 +252,7 @@ TEST_F(MainFrameControls, FontSettingsComeFromTheProfileAndAreWrittenBack) {
         {"Sans", "  8  ", "Sans", 8.0},
         {"Sans", "", "Sans", 4.0},
         {"Sans", "abc", "Sans", 3.0},
+        {"Sans\nSerif", "8", "Sans", 8.0},  // a name is one line in a drawing
     };
     CProfile& profile = AfxGetProfile();
     for (const Case& c : cases) {

@@ -19,9 +19,16 @@ using namespace doctest;
 
 namespace {
 
-std::string Drawing(int count, const std::string& shapes) {
-    return "$$TessarayText$$\n1\n[LAYERS]\n\t0\n\t1\n[LAYER]\n\tL\n\t7\n\t" + std::to_string(count) + "\n" +
-           shapes + "[EOF]\n";
+// A layer's count line: a number, or what stands there.
+struct Count {
+    Count(int n) : line(std::to_string(n)) {}
+    Count(const char* text) : line(text) {}
+    std::string line;
+};
+
+std::string Drawing(const Count& count, const std::string& shapes) {
+    return "$$TessarayText$$\n1\n[LAYERS]\n\t0\n\t1\n[LAYER]\n\tL\n\t7\n\t" + count.line + "\n" + shapes +
+           "[EOF]\n";
 }
 
 std::string Text(const MCadShape& shape) {
@@ -46,11 +53,21 @@ const std::string kDamagedPicture =
     "BITMAP\n\t0 0 100 100\n\t14 BASE64 0\n\tQk1mAAAAAAAAADYAAAA=\n\t40 BASE64 0\n"
     "\tKAAAAAQAAAAEAAAAAQAYAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA==\n\t48 BASE64 0\n\tAAAA\n";
 
-// Half the pixels a drawing's pictures may hold together, and a little more.
-std::string LargePicture() {
+// A picture whose header claims the pixels all a drawing's pictures may hold, and whose bits are 3
+// bytes.
+const std::string kDamagedLargePicture =
+    "BITMAP\n\t0 0 100 100\n\t14 BASE64 0\n\tQk1mAAAAAAAAADYAAAA=\n\t40 BASE64 0\n"
+    "\tKAAAAABAAAAAEAAAAQAgAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA==\n\t48 BASE64 0\n\tAAAA\n";
+
+// A dimension whose text height on paper no number holds in the drawing at its scale of 1:100.
+const std::string kTallDimension =
+    "SIZE\n\t0 0 10 0 0 5 10 5 5 5 0 0 0.35 0 0 16777216\n\tF\n\t1e308 2 8 2 1 1 3\n\t1\n\t10\n";
+
+// A 24-bit picture of that size without its pixels, which it writes as zeros.
+std::string Picture(int width, int height) {
     MBitmapShape picture;
     picture.SetRect(0, 100, 100, 0);
-    picture.SetImage(std::make_unique<MDib>(16384, 2731, 24));
+    picture.SetImage(std::make_unique<MDib>(width, height, 24));
     return Text(picture);
 }
 
@@ -106,10 +123,10 @@ protected:
 
 TEST_F(NativeFileLosses, WhatTheReaderLeavesOutIsToldOnceAndTheDrawingOpensUntitled) {
     SetBinaryBlockCompression(true);
-    const std::string picture = LargePicture();
+    const std::string picture = Picture(16384, 2731);  // half the pixels of all pictures, and more
     const struct {
         const char* name;
-        int count;
+        Count count;
         std::string shapes;
         const char* kept;
         std::string note;
@@ -119,6 +136,8 @@ TEST_F(NativeFileLosses, WhatTheReaderLeavesOutIsToldOnceAndTheDrawingOpensUntit
          "次の図形は読み込めませんでした:\n    LINE 1", true},
         {"a text measured infinite", 2, TallText() + kLine, "LINE",
          "次の図形は読み込めませんでした:\n    TEXT 1", true},
+        {"a dimension measured infinite at the drawing's scale", 2, kTallDimension + kLine, "LINE",
+         "次の図形は読み込めませんでした:\n    SIZE 1", true},
         {"a group's member", 1, "GROUP\n\t2\n\t0 0 0\n" + TallText() + kLine + "0\n", "GROUP(1)",
          "次の図形は読み込めませんでした:\n    TEXT 1", true},
         {"damaged pictures", 4, kDamagedPicture + kDamagedPicture + kDamagedPicture + kLine,
@@ -126,12 +145,24 @@ TEST_F(NativeFileLosses, WhatTheReaderLeavesOutIsToldOnceAndTheDrawingOpensUntit
          true},
         {"pictures past the budget", 2, picture + picture, "BITMAP BITMAP(none)",
          "画像が合わせて大きすぎるため、残りの画像 (1個) は読み込みませんでした。", true},
+        {"a damaged picture that claims the budget", 3, kDamagedLargePicture + Picture(4, 4) + Picture(4, 4),
+         "BITMAP(none) BITMAP BITMAP", "壊れている画像 (1個) は読み込めませんでした。", true},
         {"a text line longer than a drawing keeps", 2,
          "TEXT\n\t0 0 10 -1 1 0 0 0 0 0 0 0 0 16777216 0 0 0 0 0\n\tF\n\t1\n\t" + std::string(70000, 'x') +
              "\n" + kLine,
          "TEXT LINE", "長すぎる文字列は途中までを読み込みました。", true},
         {"groups past the nesting limit", 2, Nested(kMaxGroupNesting + 1) + kLine, "GROUP(1) LINE",
          "グループの入れ子が200段を超える部分 (1段) は、グループを解いて読み込みました。", false},
+        {"a shape count that is no number", "abc", kLine + kLine, "",
+         "次の図形は読み込めませんでした:\n    LINE 2", true},
+        {"a negative shape count", -1, kLine, "", "次の図形は読み込めませんでした:\n    LINE 1", true},
+        {"a shape count too low", 1, kLine + TallText(), "LINE",
+         "次の図形は読み込めませんでした:\n    TEXT 1", true},
+        {"a NUL where a keyword begins", 2, std::string(1, '\0') + kLine + kLine, "",
+         "読めない行 (1行) は読み飛ばしました。\n\n次の図形は読み込めませんでした:\n    LINE 1", true},
+        {"a kind unknown here", 3, "HATCH\n\t1 2 3\n" + kLine + "\x01\n\t0\n", "LINE",
+         "読めない行 (1行) は読み飛ばしました。\n\n次の図形は読み込めませんでした:\n    HATCH 1", true},
+        {"a shape count too high", 3, kLine + kLine, "LINE LINE", "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,16 +172,18 @@ TEST_F(NativeFileLosses, WhatTheReaderLeavesOutIsToldOnceAndTheDrawingOpensUntit
         MTessarayDoc doc;
         ASSERT_TRUE(doc.OnOpenDocument(path));
         EXPECT_EQ(Kept(doc), c.kept);
-        ASSERT_EQ(boxes.Messages().size(), 1u);
-        EXPECT_EQ(boxes.Messages()[0].text,
-                  "\"" + path + "\"\n\n" + c.note +
-                      (c.untitled ? "\n\n読み込めた部分を無題の図面として開きました。" : ""));
+        const std::size_t told = c.note.empty() ? 0 : 1;  // a file that lost nothing says nothing
+        ASSERT_EQ(boxes.Messages().size(), told);
+        if (told)
+            EXPECT_EQ(boxes.Messages()[0].text,
+                      "\"" + path + "\"\n\n" + c.note +
+                          (c.untitled ? "\n\n読み込めた部分を無題の図面として開きました。" : ""));
         EXPECT_EQ(GetImported(), c.untitled ? 1 : 0);
 
         ASSERT_TRUE(doc.OnSaveDocument(dir + "/saved.qfd"));
         MTessarayDoc again;
         ASSERT_TRUE(again.OnOpenDocument(dir + "/saved.qfd"));
-        EXPECT_EQ(boxes.Messages().size(), 1u);
+        EXPECT_EQ(boxes.Messages().size(), told);
         EXPECT_EQ(FileText(again), FileText(doc));
     }
 }

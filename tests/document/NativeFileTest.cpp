@@ -10,6 +10,8 @@
 #include "model/shapes/ShapeFactory.h"
 #include "model/shapes/curves/ArcShape.h"
 #include "platform/Cp932.h"
+#include "platform/Strings.h"
+#include "resources/ResourceIds.h"
 #include "tests/document/DocumentTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -313,6 +315,12 @@ TEST_F(NativeFile, CommonFileErrorsAreExplainedInJapanese) {
     EXPECT_FALSE(doc.OnOpenDocument(dir + "/nowhere.qfd"));
     ASSERT_EQ(boxes.Messages().size(), 1u);
     EXPECT_EQ(boxes.Messages()[0].text, MTessarayDoc::FileErrorText(ENOENT));
+    // Nor one that never ends.
+    const std::string zero = dir + "/zero.qfd";
+    std::filesystem::create_symlink("/dev/zero", zero);
+    EXPECT_FALSE(doc.OnOpenDocument(zero));
+    ASSERT_EQ(boxes.Messages().size(), 2u);
+    EXPECT_EQ(boxes.Messages()[1].text, AfxFormatString1(IDS_FILE_NOT_REGULAR, zero));
 }
 
 TEST_F(NativeFile, BackupModeKeepsThePreviousDrawing) {

@@ -4,6 +4,7 @@
 
 #include "DxfTestSupport.h"
 #include "interchange/DxfColor.h"
+#include "model/helpers/StoredText.h"
 #include "model/shapes/curves/ArcShape.h"
 #include "model/shapes/curves/CircleShape.h"
 #include "model/shapes/curves/SplineShape.h"
@@ -116,6 +117,10 @@ TEST_F(DxfReader, FontComesFromTheProfileWithTheDefaultWrittenFirst) {
     AfxGetProfile().WriteProfileString("DXF", "FONT", "IPAGothic");
     Read(Entities("0|TEXT|10|0|20|0|40|1|1|x"));
     EXPECT_EQ(Shape(0)->TextStyle().fontName.Name(), "IPAGothic");
+    // A name longer than the line a drawing keeps is cut where it enters, so the saved drawing keeps it.
+    AfxGetProfile().WriteProfileString("DXF", "FONT", std::string(70000, 'F'));
+    Read(Entities("0|TEXT|10|0|20|0|40|1|1|x"));
+    EXPECT_EQ(Shape(ShapeCount() - 1)->TextStyle().fontName.Name(), std::string(kMaxStoredTextBytes, 'F'));
     AfxGetProfile().WriteProfileString("DXF", "FONT", "");
 }
 

@@ -61,6 +61,7 @@ TEST_F(XdfLosses, RecordsThatGiveNoShapeAreToldByKind) {
         std::string records;
         std::size_t kept;
         std::string told;
+        std::string note = "";
     } cases[] = {
         // The keyword in place of the missing data line begins the next element.
         {"LINE\nCIRCLE\n5 5 2 1 1\n", 1, "LINE 1"},
@@ -70,6 +71,8 @@ TEST_F(XdfLosses, RecordsThatGiveNoShapeAreToldByKind) {
         {"STRING\n0 0 6 5 0 0 0\n", 0, "STRING 1"},          // the section ends before the text
         // A record lost inside a group still takes its place there.
         {"GROUP\n2\nLINE\n0 0 1 inf 0 0 0 0\nLINE\n0 0 1 1 0 0 0 0\nLINE\n0 0 2 2 0 0 0 0\n", 2, "LINE 1"},
+        // An element of a kind unknown here, and its data line.
+        {"POINT\n1 2\nLINE\n0 0 1 1 0 0 0 0\n", 1, "", "種類の分からない要素の行 (2行) は読み飛ばしました。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.records);
@@ -78,7 +81,8 @@ TEST_F(XdfLosses, RecordsThatGiveNoShapeAreToldByKind) {
         ASSERT_EQ(Read("[ELEMENT]\n" + c.records + "[END]\n"), 1);
         EXPECT_EQ(Shapes().size(), c.kept);
         ASSERT_EQ(told.Messages().size(), 1u);
-        EXPECT_EQ(told.Messages()[0].text, "次の図形は読み込めませんでした:\n    " + c.told);
+        EXPECT_EQ(told.Messages()[0].text,
+                  c.note.empty() ? "次の図形は読み込めませんでした:\n    " + c.told : c.note);
     }
 }
 

@@ -174,9 +174,10 @@ TEST(DibTest, DamagedTextBlocksAreRefused) {
     EXPECT_EQ(recorder.Messages()[0].text, "Invalid bitmap file");
 }
 
-// The bits read from a file become the image's own: a large picture is never held twice, which a
-// file of a few such pictures, each a few hundred kilobytes deflated, would make gigabytes.
-TEST(DibTest, ReadingTextBlocksHoldsTheBitsOnce) {
+// The bits read from a file become the image's own, and are written from where they are: a large
+// picture is never held twice, which a file of a few such pictures, each a few hundred kilobytes
+// deflated, would make gigabytes.
+TEST(DibTest, ReadingAndWritingTextBlocksHoldTheBitsOnce) {
     const auto kilobytes = [](const char* key) {
         std::ifstream status("/proc/self/status");
         for (std::string line; std::getline(status, line);)
@@ -187,16 +188,25 @@ TEST(DibTest, ReadingTextBlocksHoldsTheBitsOnce) {
     SetBinaryBlockCompression(true);
     std::ostringstream text;
     MDib(8192, 8192, 8).WriteText(text);  // 64 MiB of bits in about 90 KB
-    SetBinaryBlockCompression(saved);
     std::istringstream in(text.str());
 
     std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
-    const double before = kilobytes("VmRSS");
-    if (kilobytes("VmHWM") > before + 1024) GTEST_SKIP() << "the peak of the process cannot be reset";
+    double before = kilobytes("VmRSS");
+    if (kilobytes("VmHWM") > before + 1024) {
+        SetBinaryBlockCompression(saved);
+        GTEST_SKIP() << "the peak of the process cannot be reset";
+    }
     MDib back;
     ASSERT_TRUE(back.ReadText(in));
     const double bits = 64.0 * 1024;
     EXPECT_LT(kilobytes("VmHWM") - before, 1.5 * bits);
+
+    std::ofstream("/proc/self/clear_refs") << "5";
+    before = kilobytes("VmRSS");
+    std::ostringstream again;
+    ASSERT_TRUE(back.WriteText(again));
+    EXPECT_LT(kilobytes("VmHWM") - before, 0.5 * bits);
+    SetBinaryBlockCompression(saved);
 }
 
 TEST(DibTest, DamagedBmpFilesAreRefusedWithTheMessage) {

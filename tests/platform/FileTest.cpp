@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -48,6 +49,21 @@ TEST_F(ReadWholeFileTest, ReadsOnPastTheSizeAFileStates) {
 
 TEST_F(ReadWholeFileTest, AMissingFileThrows) {
     EXPECT_THROW(ReadWholeFile((dir / "missing.dxf").string()), CFileException);
+}
+
+// A device never ends and a pipe may never answer: neither is read, nor more than the limit.
+TEST_F(ReadWholeFileTest, RefusesWhatIsNoRegularFileAndWhatPassesTheLimit) {
+    const std::string pipe = (dir / "pipe").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::pair<std::string, int> cases[] = {{"/dev/zero", -1}, {pipe, -1}, {"/proc/self/status", EFBIG}};
+    for (const auto& [path, error] : cases) {
+        try {
+            ReadWholeFile(path, 100);
+            ADD_FAILURE() << path;
+        } catch (const CFileException& e) {
+            EXPECT_EQ(e.m_cause == CFileException::invalidFile ? -1 : e.m_lOsError, error) << path;
+        }
+    }
 }
 
 }  // namespace

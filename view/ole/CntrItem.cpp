@@ -5,6 +5,7 @@
 #include "document/TessarayDoc.h"
 #include "model/Dib.h"
 #include "model/helpers/TextStream.h"
+#include "model/shapes/TextReadLosses.h"
 #include "platform/Archive.h"
 #include "platform/Strings.h"
 #include "view/ole/OleClientShape.h"
@@ -64,15 +65,26 @@ void MCntrItem::WriteItemText(std::ostream& os) const {
     WriteBinaryBlock(os, m_record.data(), static_cast<int>(m_record.size()), TRUE);
 }
 
+void TellDamagedItem(std::istream& is) {
+    MTextReadLosses* losses = MTextReadLosses::Current();
+    if (!losses) {
+        AfxMessageBox(kInvalidOleFile, MB_OK);
+        return;
+    }
+    losses->ObjectDamaged();
+    if (is.fail() && !is.bad() && !is.eof()) is.clear();
+    SkipIndentedLines(is);
+    is.setstate(std::ios::failbit);
+}
+
 BOOL MCntrItem::ReadItemText(CDocument* document, std::istream& is) {
     m_sizeFromItem = 0;
-    int n = 0;
-    std::unique_ptr<BYTE[]> bytes = ReadBinaryBlock(is, n);
-    if (!bytes || n <= 0) {
-        AfxMessageBox(kInvalidOleFile, MB_OK);
+    std::vector<BYTE> bytes = ReadBinaryBlockBytes(is, static_cast<std::size_t>(kMaxBinaryBlock));
+    if (bytes.empty()) {
+        TellDamagedItem(is);
         return FALSE;
     }
-    SetRecord(std::vector<BYTE>(bytes.get(), bytes.get() + n));
+    SetRecord(std::move(bytes));
     if (!m_document) m_document = document;
     return TRUE;
 }

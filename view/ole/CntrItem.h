@@ -80,5 +80,9 @@ private:
 
 // The message of a record that cannot be read.
 inline constexpr const char* kInvalidOleFile = "Invalid ole file";
+// An item block of the text form that cannot be read. While a file's losses are counted
+// (MTextReadLosses) it is counted there, its lines are passed over and the stream is left failed, so
+// that its shape is left out; else the message tells it at once.
+void TellDamagedItem(std::istream& is);
 // The message of a shape that has nothing to write.
 inline constexpr const char* kOleItemNull = "OLE item is NULL at Write";

@@ -272,13 +272,8 @@ void MOleClientShape::ReadText(CDocument* doc, std::istream& is) {
     m_rawItem.clear();
     m_rawShown.reset();
     if (!doc) {
-        int n = 0;
-        std::unique_ptr<BYTE[]> bytes = ReadBinaryBlock(is, n);
-        if (!bytes || n <= 0) {
-            AfxMessageBox(kInvalidOleFile, MB_OK);
-            return;
-        }
-        m_rawItem.assign(bytes.get(), bytes.get() + n);
+        m_rawItem = ReadBinaryBlockBytes(is, static_cast<std::size_t>(kMaxBinaryBlock));
+        if (m_rawItem.empty()) TellDamagedItem(is);
         return;
     }
     auto item = std::make_unique<MCntrItem>();

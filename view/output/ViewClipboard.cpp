@@ -3,6 +3,8 @@
 // picture as a bitmap shape; parts are placed from the parts bar. Objects of other programs cannot
 // be created, linked or pasted as objects here (no object server exists on this system).
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "document/IncomingShapes.h"
@@ -236,12 +238,24 @@ MCadShape* MTessarayView::ReadShapeFromDataObject(COleDataObject& data, MIncomin
     return incoming.AdmitMembers(std::move(pack)).release();
 }
 
-MBitmapShape* MTessarayView::CreateBitmapShapeFromDataObject(COleDataObject& data) {
+MBitmapShape* MTessarayView::CreateBitmapShapeFromDataObject(COleDataObject& data, std::string& why) {
     std::vector<BYTE> dib;
-    if (!data.IsDataAvailable(CF_DIB) || !data.GetData(CF_DIB, dib)) return nullptr;
+    if (!data.IsDataAvailable(CF_DIB)) return nullptr;
+    if (!data.GetData(CF_DIB, dib)) {
+        why = AfxLoadString(IDS_PASTE_PICTURE_UNREADABLE);
+        return nullptr;
+    }
     auto shape = std::make_unique<MBitmapShape>();
     const double scale = m_document ? m_document->GetPaperInfo().GetScale() : 1.0;
-    if (!shape->SetDib(dib.data(), dib.size(), scale)) return nullptr;
+    if (!shape->SetDib(dib.data(), dib.size(), scale)) {
+        BITMAPINFOHEADER h;
+        if (dib.size() >= sizeof h) std::memcpy(&h, dib.data(), sizeof h);
+        why = dib.size() >= sizeof h && MDib::ExceedsLimits(h)
+                  ? AfxFormatString2(IDS_PASTE_PICTURE_TOO_LARGE, std::to_string(MDib::kMaxDimension),
+                                     std::to_string(MDib::kMaxBitsSize >> 20))
+                  : AfxLoadString(IDS_PASTE_DAMAGED);
+        return nullptr;
+    }
     PlaceAtViewCentre(shape.get());
     return shape.release();
 }
@@ -312,18 +326,37 @@ void MTessarayView::PasteFormat(COleDataObject& data, UINT format) {
         m_document->ReportOutOfMemory(this);
         m_document->CancelUndo();
     };
+    // A refused paste says why.
+    auto refuse = [this](const std::string& why) {
+        AfxMessageBox(AfxLoadString(IDS_PASTE_FAILED) + "\n\n" + why, MB_OK | MB_ICONEXCLAMATION);
+        if (m_document) m_document->CancelUndo();
+    };
     try {
         if (IsPrivateFormat(format)) {
             MIncomingShapes incoming;
-            MCadShape* shape = ReadShapeFromDataObject(data, incoming);
+            MCadShape* shape = nullptr;
+            try {
+                shape = ReadShapeFromDataObject(data, incoming);
+            } catch (const CArchiveException&) {
+                refuse(AfxLoadString(IDS_PASTE_DAMAGED));
+                return;
+            }
             // The pasted object itself goes; its shapes (or, when it is no pack, itself) stay.
             std::unique_ptr<MCadShape> pack(dynamic_cast<MPackShape*>(shape) ? shape : nullptr);
             // Data whose every shape was dropped says so; it did not fail to read.
-            if (shape || !incoming.HasLosses()) InsertPastedShape(shape);
+            if (shape)
+                InsertPastedShape(shape);
+            else if (!incoming.HasLosses())
+                refuse(AfxLoadString(IDS_PASTE_DAMAGED));
             const std::string losses = incoming.LossText(kNotPastedText, kTextsCutText);
             if (!losses.empty()) AfxMessageBox(losses, MB_OK | MB_ICONINFORMATION);
         } else {
-            InsertPastedShape(CreateBitmapShapeFromDataObject(data));
+            std::string why;
+            MBitmapShape* picture = CreateBitmapShapeFromDataObject(data, why);
+            if (picture || why.empty())
+                InsertPastedShape(picture);
+            else
+                refuse(why);
         }
     } catch (const CMemoryException&) {
         outOfMemory();

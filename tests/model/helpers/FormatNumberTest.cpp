@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <limits>
 
 #include "model/helpers/FormatNumber.h"
@@ -76,6 +77,12 @@ TEST(FormatNumber, LargeAndOddValues) {
     EXPECT_EQ(FormatNumber(1e17, 0.5, FALSE, FALSE), "100000000000000000");
     EXPECT_EQ(FormatNumber(std::numeric_limits<double>::infinity(), 0.1, FALSE, FALSE), "inf");
     EXPECT_EQ(FormatNumber(std::numeric_limits<double>::quiet_NaN(), 0.1, FALSE, FALSE), "nan");
+    // So many steps that the quotient, or the rounded magnitude, would leave the range of numbers.
+    char e308[400];
+    std::snprintf(e308, sizeof e308, "%.0f", 1e308);
+    EXPECT_EQ(FormatNumber(1e308, 0.01, FALSE, FALSE), e308);
+    EXPECT_EQ(FormatNumber(-1e308, 0, FALSE, TRUE), "-" + std::string(e308) + ".000000");
+    EXPECT_EQ(FormatNumber(1.7e308, 1e308, FALSE, FALSE), e308);
 }
 
 }  // namespace

@@ -281,22 +281,23 @@ TEST_F(OleShape, ShapeReadWithoutADocumentKeepsRawBytesAndWritesThemBack) {
 
 TEST_F(OleShape, ShapeWithNothingWritesAnEmptyBlockSoTheRestOfTheFileReads) {
     MessageBoxRecorder boxes;
-    doc.AddShape(new MOleClientShape(), 0);
+    for (int i = 0; i < 3; ++i)
+        doc.AddShape(new MOleClientShape(), 0);
     doc.AddShape(new MLineShape(MFloatPoint(0, 0), MFloatPoint(10, 10)), 0);
     const std::string text = Text(doc);
-    ASSERT_EQ(boxes.Messages().size(), 1u);
+    ASSERT_EQ(boxes.Messages().size(), 3u);
     EXPECT_EQ(boxes.Messages()[0].text, kOleItemNull);
     MTessarayDoc again;
     ASSERT_TRUE(again.OpenNativeBytes(text, "empty.qfd"));
     MLayer* layer = again.GetLayers()->GetLayer(0);
-    ASSERT_EQ(layer->GetSize(), 2);
-    EXPECT_NE(dynamic_cast<MLineShape*>(layer->GetAt(1)), nullptr);
-    // The empty block is reported when read, and that shape has neither item nor bytes.
-    ASSERT_EQ(boxes.Messages().size(), 2u);
-    EXPECT_EQ(boxes.Messages()[1].text, kInvalidOleFile);
-    auto* ole = static_cast<MOleClientShape*>(layer->GetAt(0));
-    EXPECT_EQ(ole->GetRecord(), nullptr);
-    // Such a shape draws nothing.
+    ASSERT_EQ(layer->GetSize(), 1);
+    EXPECT_NE(dynamic_cast<MLineShape*>(layer->GetAt(0)), nullptr);
+    // In a file the empty blocks are told once, with their number, and their shapes left out.
+    ASSERT_EQ(boxes.Messages().size(), 4u);
+    EXPECT_NE(boxes.Messages()[3].text.find("壊れている埋め込みｵﾌﾞｼﾞｪｸﾄ (3個) は読み込めませんでした。"),
+              std::string::npos);
+    // A shape with neither item nor bytes draws nothing.
+    auto ole = std::make_unique<MOleClientShape>();
     MCadView view(&again.GetPaperInfo());
     CDC dc;
     ASSERT_TRUE(dc.CreateImageDC(200, 200));

@@ -49,6 +49,10 @@ void ExpectSameAttributes(MCadShape* a, MCadShape* b) {
     EXPECT_NEAR(a->GetExtent().GetHeight(), b->GetExtent().GetHeight(), 1e-6);
 }
 
+std::string DamagedPaste() {
+    return AfxLoadString(IDS_PASTE_FAILED) + "\n\nｸﾘｯﾌﾟﾎﾞｰﾄﾞのﾃﾞｰﾀが壊れています。";
+}
+
 void PutDamagedPrivateData() {
     auto* mime = new QMimeData;
     mime->setData("application/x-mtessaray-object-format", QByteArray("\xFF\xFF\x01\x00garbage", 11));
@@ -216,9 +220,27 @@ TEST_F(Clipboard, FailedPastesReportAndLeaveNothingBehind) {
     // Damaged private data.
     PutDamagedPrivateData();
     h.view->SendCommand(kPaste);
-    EXPECT_TRUE(boxes.Saw(62790));
+    ASSERT_FALSE(boxes.Messages().empty());
+    EXPECT_EQ(boxes.Messages().back().text, DamagedPaste());
     EXPECT_EQ(ShapeCount(h.doc), 0);
     EXPECT_EQ(h.doc.GetOpenPack(), nullptr);
+    // Pictures without their pixels, one wider than a picture may be: each says why.
+    for (const std::int32_t width : {70000, 4}) {
+        QByteArray bmp("BM", 2);
+        bmp.append(12, '\0');
+        const std::int32_t header[] = {40, width, 4, 1 | 24 << 16, 0, 0, 0, 0, 0, 0};
+        bmp.append(reinterpret_cast<const char*>(header), sizeof header);
+        auto* mime = new QMimeData;
+        mime->setData("image/bmp", bmp);
+        QGuiApplication::clipboard()->setMimeData(mime);
+        h.view->SendCommand(kPaste);
+        EXPECT_EQ(boxes.Messages().back().text,
+                  width == 4 ? DamagedPaste()
+                             : AfxLoadString(IDS_PASTE_FAILED) +
+                                   "\n\n画像が大きすぎます。貼り付けられるのは幅と"
+                                   "高さが65536ﾋﾟｸｾﾙまで、画素のﾃﾞｰﾀが256MBまでの画像です。");
+        EXPECT_EQ(ShapeCount(h.doc), 0);
+    }
 
     // A pack whose insertion fails: its members are deleted (the leak checker would see them).
     AddSelection(h);
@@ -254,7 +276,8 @@ TEST_F(Clipboard, DeeplyNestedGroupsFailThePasteAndLeaveTheDrawing) {
     QGuiApplication::clipboard()->setMimeData(mime);
     MessageBoxRecorder boxes;
     h.view->SendCommand(kPaste);
-    EXPECT_TRUE(boxes.Saw(62790));
+    ASSERT_FALSE(boxes.Messages().empty());
+    EXPECT_EQ(boxes.Messages().back().text, DamagedPaste());
     EXPECT_EQ(ShapeCount(h.doc), 1);
     EXPECT_EQ(h.doc.GetOpenPack(), nullptr);
     EXPECT_FALSE(h.doc.CanUndo());
@@ -334,7 +357,8 @@ TEST_F(Clipboard, PasteSpecialFailsTheWayAPasteDoes) {
     runner.Script(0xE902, DialogScript().Select(1100, 0).Ok());
     h.view->SendCommand(57639);
     ASSERT_EQ(runner.Dialogs().size(), 1u);
-    EXPECT_TRUE(boxes.Saw(62790));
+    ASSERT_FALSE(boxes.Messages().empty());
+    EXPECT_EQ(boxes.Messages().back().text, DamagedPaste());
     EXPECT_EQ(ShapeCount(h.doc), 0);
     EXPECT_EQ(h.doc.GetOpenPack(), nullptr);
 }
