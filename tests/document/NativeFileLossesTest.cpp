@@ -11,6 +11,7 @@
 #include "model/helpers/TextStream.h"
 #include "model/shapes/ShapeFactory.h"
 #include "model/shapes/containers/GroupShape.h"
+#include "model/shapes/curves/CircleShape.h"
 #include "model/shapes/picture/BitmapShape.h"
 #include "model/shapes/text/TextShape.h"
 #include "tests/document/DocumentTestSupport.h"
@@ -45,6 +46,13 @@ std::string TallText() {
 const std::string kDamagedPicture =
     "BITMAP\n\t0 0 100 100\n\t14 BASE64 0\n\tQk1mAAAAAAAAADYAAAA=\n\t40 BASE64 0\n"
     "\tKAAAAAQAAAAEAAAAAQAYAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA==\n\t48 BASE64 0\n\tAAAA\n";
+
+// A circle whose own numbers are finite but whose outline reaches past the largest number.
+std::string FarCircle() {
+    MCircleShape circle;
+    circle.SetCircle(1e308, 0, 1e308);
+    return Text(circle);
+}
 
 // Half the pixels a drawing's pictures may hold together, and a little more.
 std::string LargePicture() {
@@ -119,6 +127,8 @@ TEST_F(NativeFileLosses, WhatTheReaderLeavesOutIsToldOnceAndTheDrawingOpensUntit
          "次の図形は読み込めませんでした:\n    LINE 1", true},
         {"a text measured infinite", 2, TallText() + kLine, "LINE",
          "次の図形は読み込めませんでした:\n    TEXT 1", true},
+        {"a circle whose outline no number holds", 2, FarCircle() + kLine, "LINE",
+         "次の図形は読み込めませんでした:\n    CIRCLE 1", true},
         {"a group's member", 1, "GROUP\n\t2\n\t0 0 0\n" + TallText() + kLine + "0\n", "GROUP(1)",
          "次の図形は読み込めませんでした:\n    TEXT 1", true},
         {"damaged pictures", 4, kDamagedPicture + kDamagedPicture + kDamagedPicture + kLine,

@@ -218,7 +218,13 @@ BOOL MCircleShape::IsValid() const {
 }
 
 bool MCircleShape::HasFiniteValues() const {
-    return IsFinite(m_center) && std::isfinite(m_radius) && MPolygonShape::HasFiniteValues();
+    if (!IsFinite(m_center) || !std::isfinite(m_radius)) return false;
+    // A computed outline lies within the radius of its centre, so it is finite where that bound is;
+    // readers ask this of every circle, and working the outline out would double their cost.
+    if (m_points.IsEmpty() && !HasPendingMoves() &&
+        std::isfinite(std::fabs(m_center.x) + std::fabs(m_center.y) + std::fabs(m_radius)))
+        return MCadShape::HasFiniteValues();
+    return MPolygonShape::HasFiniteValues();
 }
 
 void MCircleShape::MirrorX(double x, double) {
