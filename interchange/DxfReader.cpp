@@ -64,7 +64,10 @@ int SectionValue(std::string_view name) {
 bool ParseGroupCode(std::string_view line, int& code) {
     const std::string_view s = DxfKeyword(line);
     const std::size_t sign = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
-    if (s.size() == sign || s.find_first_not_of("0123456789", sign) != std::string_view::npos) return false;
+    if (s.size() == sign) return false;
+    // Every pair passes here: a plain loop, where find_first_not_of searches its set for each digit.
+    for (std::size_t i = sign; i < s.size(); ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
     code = AtoI(s);
     return true;
 }
