@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -60,15 +61,26 @@ int SectionValue(std::string_view name) {
     return kUnknownSection;
 }
 
-// Whether the line is a group code: an integer, perhaps with blanks around it.
+// Whether the line is a group code: an integer, perhaps with blanks around it. Every pair passes
+// here, so the line is read once, as AtoI reads it (beyond the range of int, the nearest end).
 bool ParseGroupCode(std::string_view line, int& code) {
-    const std::string_view s = DxfKeyword(line);
-    const std::size_t sign = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
-    if (s.size() == sign) return false;
-    // Every pair passes here: a plain loop, where find_first_not_of searches its set for each digit.
-    for (std::size_t i = sign; i < s.size(); ++i)
-        if (s[i] < '0' || s[i] > '9') return false;
-    code = AtoI(s);
+    const char* p = line.data();
+    const char* end = p + line.size();
+    while (p < end && (*p == ' ' || *p == '\t'))
+        ++p;
+    while (end > p && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\r'))
+        --end;
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+')) ++p;
+    if (p == end) return false;
+    long long value = 0;
+    for (; p < end; ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p - '0');
+        if (digit > 9) return false;
+        if (value <= INT_MAX) value = value * 10 + digit;
+    }
+    value = negative ? -value : value;
+    code = static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
     return true;
 }
 
