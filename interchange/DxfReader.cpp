@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -77,10 +76,10 @@ bool ParseGroupCode(std::string_view line, int& code) {
     for (; p < end; ++p) {
         const unsigned digit = static_cast<unsigned char>(*p - '0');
         if (digit > 9) return false;
-        if (value <= INT_MAX) value = value * 10 + digit;
+        if (value <= 0x7FFFFFFF) value = value * 10 + digit;
     }
     value = negative ? -value : value;
-    code = static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+    code = static_cast<int>(std::clamp<long long>(value, -0x80000000LL, 0x7FFFFFFF));
     return true;
 }
 
