@@ -84,6 +84,11 @@ int MCircleShape::ComputeOutline(MFloatPoint* out) const {
     return kOutlinePoints;
 }
 
+MFloatPoint MCircleShape::OutlineStart(const MFloatPoint& origin) const {
+    const MFloatPoint& direction = OutlineDirections()[0];
+    return {origin.x + m_radius * direction.x, origin.y + m_radius * direction.y};
+}
+
 BOOL MCircleShape::OutlineStartsAt(const MFloatPoint& point, int count) const {
     if (GetPointCount() != count || !std::isfinite(m_radius)) return FALSE;
     // A computed outline starts at point by construction; the expression stays the same, so that
@@ -92,7 +97,7 @@ BOOL MCircleShape::OutlineStartsAt(const MFloatPoint& point, int count) const {
     if (!m_points.IsEmpty())
         first = m_points[0];
     else if (HasPendingMoves())
-        first = MVertexList(*this)[0];
+        first = ShiftedByPendingMoves(OutlineStart(OutlineOrigin(m_center)));
     // Moves shift the vertices and the centre separately: the two agree within rounding.
     const double tolerance =
         1e-9 * (std::fabs(m_radius) + std::fabs(m_center.x) + std::fabs(m_center.y) + 1.0);

@@ -242,6 +242,12 @@ protected:
     }
     BOOL IsOutlineComputed() const { return m_outlineComputed; }
     bool HasPendingMoves() const { return m_pendingMoves != 0; }
+    // A point of ComputeOutline shifted by the pending moves one after another, as the outline is.
+    MFloatPoint ShiftedByPendingMoves(MFloatPoint p) const {
+        for (int k = 0; k < m_pendingMoves; ++k)
+            p += m_pendingShifts[k];
+        return p;
+    }
 
     // The edge from vertex i to the next (the closing edge for the last index of a closed ring).
     int GetEdgeCount(const MVertexList& v) const;
