@@ -89,6 +89,15 @@ MFloatPoint MCircleShape::OutlineStart(const MFloatPoint& origin) const {
     return {origin.x + m_radius * direction.x, origin.y + m_radius * direction.y};
 }
 
+bool MCircleShape::GetOutlineCurveBox(MFloatRect& box) const {
+    // A piece's controls lie at most sqrt(1 + (4/3 tan(pi / 8))^2) < 1.15 radii from the centre in
+    // either direction, its ends on the circle; a sector's lines end at the centre.
+    const double reach = 1.15 * std::fabs(m_radius);
+    box = MFloatRect(m_center.x - reach, m_center.y - reach, m_center.x + reach, m_center.y + reach);
+    return std::isfinite(box.left) && std::isfinite(box.right) && std::isfinite(box.top) &&
+           std::isfinite(box.bottom);
+}
+
 BOOL MCircleShape::OutlineStartsAt(const MFloatPoint& point, int count) const {
     if (GetPointCount() != count || !std::isfinite(m_radius)) return FALSE;
     // A computed outline starts at point by construction; the expression stays the same, so that

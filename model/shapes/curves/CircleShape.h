@@ -64,6 +64,8 @@ public:
     virtual void RegeneratePoints();
     // The full turn from +x.
     BOOL GetOutlineCurve(std::vector<MFloatPoint>& run) const override;
+    // The square about the centre that holds the pieces of any arc of the circle.
+    bool GetOutlineCurveBox(MFloatRect& box) const override;
     // The kOutlinePoints unit directions of the outline: cos and sin of k steps.
     static const MFloatPoint* OutlineDirections();
 

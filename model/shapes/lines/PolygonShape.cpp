@@ -263,9 +263,16 @@ BOOL MPolygonShape::GetOutlineCurve(std::vector<MFloatPoint>&) const {
     return FALSE;
 }
 
+bool MPolygonShape::GetOutlineCurveBox(MFloatRect&) const {
+    return false;
+}
+
 void MPolygonShape::DrawOutline(MCadView* view, CDC* dc, int lineStyle) {
-    // A printer takes an unfilled round outline as a few curves instead of its many vertices.
-    if (dc && dc->TakesCurves() && GetFillStyle().IsNone()) {
+    // A printer takes an unfilled round outline as a few curves instead of its many vertices; one
+    // too small for curves on the page is not worked out as curves at all.
+    MFloatRect curveBox;
+    if (dc && dc->TakesCurves() && GetFillStyle().IsNone() &&
+        !(GetOutlineCurveBox(curveBox) && GetPolyLineRenderer().IsBelowCurveSize(view, curveBox))) {
         static std::vector<MFloatPoint> run;
         run.clear();
         if (GetOutlineCurve(run) &&

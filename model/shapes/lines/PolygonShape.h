@@ -92,6 +92,9 @@ public:
     // The outline as one run of cubic Bezier pieces (model/render/BezierOutline.h), for contexts
     // that keep curves; FALSE (the default) when the outline has no such form.
     virtual BOOL GetOutlineCurve(std::vector<MFloatPoint>& run) const;
+    // A box that holds every point GetOutlineCurve gives, told without working them out; false
+    // (the default) where the shape cannot tell.
+    virtual bool GetOutlineCurveBox(MFloatRect& box) const;
     virtual BOOL IsClosedFlag() const;
     virtual BOOL IsVertexSnap() const;
     // Enclosed area, never negative.
