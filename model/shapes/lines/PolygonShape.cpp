@@ -209,8 +209,10 @@ void MPolygonShape::Render(MCadView* view, CDC* dc, MDrawMode mode) {
 }
 
 void MPolygonShape::DrawNormal(MCadView* view, CDC* dc) {
-    // The first paint keeps a dear outline for the paints and the printing after it.
-    if (m_keepOutline && m_outlineComputed && m_points.IsEmpty() && m_keptOutline.Take()) GetPoints();
+    // The first paint keeps a dear outline for the paints and the printing after it. A print keeps
+    // none: it comes once, and while the page is written memory is at its dearest.
+    if (m_keepOutline && m_outlineComputed && m_points.IsEmpty() && !dc->IsPrinting() && m_keptOutline.Take())
+        GetPoints();
     const int oldMode = dc->SetPolyFillMode(WINDING);
     MFillStyle fill;
     MapFillForMono(fill, dc, GetFillStyle());
