@@ -500,9 +500,10 @@ void MDXFReader::StoreGroup(int code, std::string_view value) {
 }
 
 void MDXFReader::HandleSection(int code, std::string_view value) {
+    // Only a record's name can end a section; the other pairs pass straight on.
     const std::string_view keyword = code == 0 ? DxfKeyword(value) : std::string_view();
     const bool inSection = m_sectionState == kEntities || m_sectionState > kAfterSection;
-    if (inSection && (keyword == "SECTION" || keyword == "EOF")) {
+    if (code == 0 && inSection && (keyword == "SECTION" || keyword == "EOF")) {
         // The section's ENDSEC is missing: it ends here, and what follows is read.
         HandleSection(0, "ENDSEC");
     }
@@ -532,5 +533,5 @@ void MDXFReader::HandleSection(int code, std::string_view value) {
         default:
             break;
     }
-    if (keyword == "ENDSEC") m_sectionState = kOutside;
+    if (code == 0 && keyword == "ENDSEC") m_sectionState = kOutside;
 }
