@@ -4,9 +4,10 @@
 // pixels that are not white in a rendering of the PDF's page (pdftoppm), which must not be zero.
 // startup_s is the fresh process until it is ready for the file, teardown_s its end after the last
 // figure, process_s the whole; the *_cpu_s figures are processor time, steadier on a busy machine.
-// Goals: 100,000 mixed under 1.0 s; 100,000 lines under 0.8 s; 20,000 arcs, circles and texts
-// under 0.3 s each; a floor plan of 10,000 entities under 0.2 s for the whole process. 20,000 arcs
-// close together show the printed curves (pdf_MB).
+// Goals: 100,000 mixed under 1.0 s; 1,000,000 mixed within 3.5 s of processor time (open_cpu_s
+// and print_cpu_s) and 450 MB; 100,000 lines under 0.8 s; 20,000 arcs, circles and texts under
+// 0.3 s each; a floor plan of 10,000 entities under 0.2 s for the whole process. 20,000 arcs close
+// together show the printed curves (pdf_MB).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -80,6 +81,9 @@ void OpenAndPrint(benchmark::State& state, int entities, bench::DxfMix mix, cons
 void BM_PrintMixed100k(benchmark::State& state) {
     OpenAndPrint(state, 100000, bench::DxfMix::kMixed, "mixed");
 }
+void BM_PrintMixed1M(benchmark::State& state) {
+    OpenAndPrint(state, 1000000, bench::DxfMix::kMixed, "mixed1m");
+}
 void BM_PrintLines100k(benchmark::State& state) {
     OpenAndPrint(state, 100000, bench::DxfMix::kLines, "lines");
 }
@@ -108,6 +112,7 @@ void BM_PrintPlan10k(benchmark::State& state) {
         ->Repetitions(5)                \
         ->ReportAggregatesOnly(true)
 COLD_BENCHMARK(BM_PrintMixed100k);
+COLD_BENCHMARK(BM_PrintMixed1M);
 COLD_BENCHMARK(BM_PrintLines100k);
 COLD_BENCHMARK(BM_PrintArcs20k);
 COLD_BENCHMARK(BM_PrintNearArcs20k);

@@ -114,26 +114,46 @@ double Reach(double reach, const MFloatPoint& p, const MFloatPoint& from) {
 }  // namespace
 
 double ReachOf(const MCadShape& shape, const MFloatPoint& from) {
+    // The reader asks this of every shape it builds: the classes are told by their runtime class,
+    // which costs far less than a chain of dynamic casts.
+    const CRuntimeClass* cls = shape.GetRuntimeClass();
+    const auto is = [cls](const CRuntimeClass* base) { return cls->IsDerivedFrom(base); };
     double reach = 0.0;
-    if (const auto* group = dynamic_cast<const MGroupShape*>(&shape)) {
-        if (group->HasBasePoint()) reach = Reach(reach, group->GetBasePoint(), from);
-        for (int i = 0; i < group->GetShapeCount(); ++i)
-            if (const MCadShape* member = group->GetShapeAt(i))
+    if (is(RUNTIME_CLASS(MGroupShape))) {
+        const auto& group = static_cast<const MGroupShape&>(shape);
+        if (group.HasBasePoint()) reach = Reach(reach, group.GetBasePoint(), from);
+        for (int i = 0; i < group.GetShapeCount(); ++i)
+            if (const MCadShape* member = group.GetShapeAt(i))
                 reach = std::max(reach, ReachOf(*member, from));
         return reach;
     }
-    if (const auto* text = dynamic_cast<const MTextShapeBase*>(&shape)) {
-        reach = Reach(reach, text->GetPoint(), from);
-        reach = Reach(reach, text->GetTextSize());
-        reach = Reach(reach, text->GetBoxWidth());
-        return Reach(reach, text->GetBoxHeight());
+    if (is(RUNTIME_CLASS(MTextShapeBase))) {
+        const auto& text = static_cast<const MTextShapeBase&>(shape);
+        reach = Reach(reach, text.GetPoint(), from);
+        reach = Reach(reach, text.GetTextSize());
+        reach = Reach(reach, text.GetBoxWidth());
+        return Reach(reach, text.GetBoxHeight());
     }
-    if (const auto* line = dynamic_cast<const MLineShape*>(&shape))
-        return Reach(Reach(reach, line->m_start, from), line->m_end, from);
-    if (const auto* spline = dynamic_cast<const MSplineShapeBase*>(&shape)) {
-        const MFloatPointArray& points = spline->GetControlPoints();
+    if (is(RUNTIME_CLASS(MLineShape))) {
+        const auto& line = static_cast<const MLineShape&>(shape);
+        return Reach(Reach(reach, line.m_start, from), line.m_end, from);
+    }
+    if (is(RUNTIME_CLASS(MCircleShape))) {
+        // Circles, arcs and sectors lie within their radius of the centre: a bound that spares
+        // working out the outline.
+        const auto& circle = static_cast<const MCircleShape&>(shape);
+        return Reach(reach, Reach(reach, circle.m_center, from) + std::fabs(circle.m_radius));
+    }
+    if (is(RUNTIME_CLASS(MSplineShapeBase))) {
+        const MFloatPointArray& points = static_cast<const MSplineShapeBase&>(shape).GetControlPoints();
         for (int i = 0; i < points.GetSize(); ++i)
             reach = Reach(reach, points[i], from);
+    }
+    if (is(RUNTIME_CLASS(MPolygonShape))) {
+        // On the stack: GetPoints would keep a copy of a computed outline in the shape.
+        for (const MFloatPoint& p : MPolygonShape::MVertexList(static_cast<const MPolygonShape&>(shape)))
+            reach = Reach(reach, p, from);
+        return reach;
     }
     const MFloatPointArray& points = shape.GetPoints();
     for (int i = 0; i < points.GetSize(); ++i)

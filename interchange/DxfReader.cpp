@@ -64,12 +64,26 @@ int SectionValue(std::string_view name) {
     return kUnknownSection;
 }
 
-// Whether the line is a group code: an integer, perhaps with blanks around it.
+// Whether the line is a group code: an integer, perhaps with blanks around it. Every pair passes
+// here, so the line is read once, as AtoI reads it (beyond the range of int, the nearest end).
 bool ParseGroupCode(std::string_view line, int& code) {
-    const std::string_view s = DxfKeyword(line);
-    const std::size_t sign = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
-    if (s.size() == sign || s.find_first_not_of("0123456789", sign) != std::string_view::npos) return false;
-    code = AtoI(s);
+    const char* p = line.data();
+    const char* end = p + line.size();
+    while (p < end && (*p == ' ' || *p == '\t'))
+        ++p;
+    while (end > p && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\r'))
+        --end;
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+')) ++p;
+    if (p == end) return false;
+    long long value = 0;
+    for (; p < end; ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p - '0');
+        if (digit > 9) return false;
+        if (value <= 0x7FFFFFFF) value = value * 10 + digit;
+    }
+    value = negative ? -value : value;
+    code = static_cast<int>(std::clamp<long long>(value, -0x80000000LL, 0x7FFFFFFF));
     return true;
 }
 
@@ -516,9 +530,10 @@ void MDXFReader::StoreGroup(int code, std::string_view value) {
 }
 
 void MDXFReader::HandleSection(int code, std::string_view value) {
+    // Only a record's name can end a section; the other pairs pass straight on.
     const std::string_view keyword = code == 0 ? DxfKeyword(value) : std::string_view();
     const bool inSection = m_sectionState == kEntities || m_sectionState > kAfterSection;
-    if (inSection && (keyword == "SECTION" || keyword == "EOF")) {
+    if (code == 0 && inSection && (keyword == "SECTION" || keyword == "EOF")) {
         // The section's ENDSEC is missing: it ends here, and what follows is read.
         HandleSection(0, "ENDSEC");
     }
@@ -548,5 +563,5 @@ void MDXFReader::HandleSection(int code, std::string_view value) {
         default:
             break;
     }
-    if (keyword == "ENDSEC") m_sectionState = kOutside;
+    if (code == 0 && keyword == "ENDSEC") m_sectionState = kOutside;
 }

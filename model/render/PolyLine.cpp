@@ -126,6 +126,14 @@ BOOL MPolyLine::DrawCurve(MCadView* view, CDC* dc, const MFloatPoint* points, in
     return TRUE;
 }
 
+BOOL MPolyLine::IsBelowCurveSize(MCadView* view, const MFloatRect& box) const {
+    if (!view) return FALSE;
+    // The mapping keeps the order of each coordinate, so the box's corners bound the points'.
+    const LogicalMapping map(view);
+    const POINT a = map(MFloatPoint(box.left, box.top)), b = map(MFloatPoint(box.right, box.bottom));
+    return std::abs(b.x - a.x) < kMinCurvePixels && std::abs(b.y - a.y) < kMinCurvePixels;
+}
+
 void MPolyLine::DrawStyled(MCadView* view, CDC* dc, const MFloatPoint* points, int count, double width,
                            const MLineStyle* style, BOOL auxiliary, BOOL closed) {
     if (!view || !dc || !points || count < 2) return;

@@ -29,6 +29,9 @@ public:
     // FALSE when Draw must draw the outline.
     BOOL DrawCurve(MCadView* view, CDC* dc, const MFloatPoint* points, int count, double width,
                    int lineStyle);
+    // Whether DrawCurve leaves curves whose points all lie in box (finite) to Draw, as spanning too
+    // few pixels: such curves need not be worked out.
+    BOOL IsBelowCurveSize(MCadView* view, const MFloatRect& box) const;
 
     // Draw with a given style instead of a table entry (auxiliary: drawn in the auxiliary colour).
     void DrawStyled(MCadView* view, CDC* dc, const MFloatPoint* points, int count, double width,

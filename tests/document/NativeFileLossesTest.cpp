@@ -11,6 +11,7 @@
 #include "model/helpers/TextStream.h"
 #include "model/shapes/ShapeFactory.h"
 #include "model/shapes/containers/GroupShape.h"
+#include "model/shapes/curves/CircleShape.h"
 #include "model/shapes/picture/BitmapShape.h"
 #include "model/shapes/text/TextShape.h"
 #include "tests/document/DocumentTestSupport.h"
@@ -62,6 +63,13 @@ const std::string kDamagedLargePicture =
 // A dimension whose text height on paper no number holds in the drawing at its scale of 1:100.
 const std::string kTallDimension =
     "SIZE\n\t0 0 10 0 0 5 10 5 5 5 0 0 0.35 0 0 16777216\n\tF\n\t1e308 2 8 2 1 1 3\n\t1\n\t10\n";
+
+// A circle whose own numbers are finite but whose outline reaches past the largest number.
+std::string FarCircle() {
+    MCircleShape circle;
+    circle.SetCircle(1e308, 0, 1e308);
+    return Text(circle);
+}
 
 // A 24-bit picture of that size without its pixels, which it writes as zeros.
 std::string Picture(int width, int height) {
@@ -138,6 +146,8 @@ TEST_F(NativeFileLosses, WhatTheReaderLeavesOutIsToldOnceAndTheDrawingOpensUntit
          "次の図形は読み込めませんでした:\n    TEXT 1", true},
         {"a dimension measured infinite at the drawing's scale", 2, kTallDimension + kLine, "LINE",
          "次の図形は読み込めませんでした:\n    SIZE 1", true},
+        {"a circle whose outline no number holds", 2, FarCircle() + kLine, "LINE",
+         "次の図形は読み込めませんでした:\n    CIRCLE 1", true},
         {"a group's member", 1, "GROUP\n\t2\n\t0 0 0\n" + TallText() + kLine + "0\n", "GROUP(1)",
          "次の図形は読み込めませんでした:\n    TEXT 1", true},
         {"damaged pictures", 4, kDamagedPicture + kDamagedPicture + kDamagedPicture + kLine,

@@ -114,6 +114,10 @@ int MCircleArcShape::ComputeOutline(MFloatPoint* out) const {
     return kArcPoints;
 }
 
+MFloatPoint MCircleArcShape::OutlineStart(const MFloatPoint& origin) const {
+    return ArcOutlinePoint(origin, m_radius, m_startAngle);
+}
+
 int MCircleArcShape::ComputeOutlineExtremes(MFloatPoint* out) const {
     // A sector's outline ends at its centre; others than these compute the whole.
     const int count = ComputeOutline(nullptr);

@@ -59,6 +59,7 @@ public:
 protected:
     // From start to end in 48 equal steps.
     int ComputeOutline(MFloatPoint* out) const override;
+    MFloatPoint OutlineStart(const MFloatPoint& origin) const override;
     // The ends and the points about each quarter turn.
     int ComputeOutlineExtremes(MFloatPoint* out) const override;
     // The text line; the sector's has no arrows.

@@ -84,6 +84,20 @@ int MCircleShape::ComputeOutline(MFloatPoint* out) const {
     return kOutlinePoints;
 }
 
+MFloatPoint MCircleShape::OutlineStart(const MFloatPoint& origin) const {
+    const MFloatPoint& direction = OutlineDirections()[0];
+    return {origin.x + m_radius * direction.x, origin.y + m_radius * direction.y};
+}
+
+bool MCircleShape::GetOutlineCurveBox(MFloatRect& box) const {
+    // A piece's controls lie at most sqrt(1 + (4/3 tan(pi / 8))^2) < 1.15 radii from the centre in
+    // either direction, its ends on the circle; a sector's lines end at the centre.
+    const double reach = 1.15 * std::fabs(m_radius);
+    box = MFloatRect(m_center.x - reach, m_center.y - reach, m_center.x + reach, m_center.y + reach);
+    return std::isfinite(box.left) && std::isfinite(box.right) && std::isfinite(box.top) &&
+           std::isfinite(box.bottom);
+}
+
 BOOL MCircleShape::OutlineStartsAt(const MFloatPoint& point, int count) const {
     if (GetPointCount() != count || !std::isfinite(m_radius)) return FALSE;
     // A computed outline starts at point by construction; the expression stays the same, so that
@@ -92,7 +106,7 @@ BOOL MCircleShape::OutlineStartsAt(const MFloatPoint& point, int count) const {
     if (!m_points.IsEmpty())
         first = m_points[0];
     else if (HasPendingMoves())
-        first = MVertexList(*this)[0];
+        first = ShiftedByPendingMoves(OutlineStart(OutlineOrigin(m_center)));
     // Moves shift the vertices and the centre separately: the two agree within rounding.
     const double tolerance =
         1e-9 * (std::fabs(m_radius) + std::fabs(m_center.x) + std::fabs(m_center.y) + 1.0);
@@ -218,7 +232,13 @@ BOOL MCircleShape::IsValid() const {
 }
 
 bool MCircleShape::HasFiniteValues() const {
-    return IsFinite(m_center) && std::isfinite(m_radius) && MPolygonShape::HasFiniteValues();
+    if (!IsFinite(m_center) || !std::isfinite(m_radius)) return false;
+    // A computed outline lies within the radius of its centre, so it is finite where that bound is;
+    // readers ask this of every circle, and working the outline out would double their cost.
+    if (m_points.IsEmpty() && !HasPendingMoves() &&
+        std::isfinite(std::fabs(m_center.x) + std::fabs(m_center.y) + std::fabs(m_radius)))
+        return MCadShape::HasFiniteValues();
+    return MPolygonShape::HasFiniteValues();
 }
 
 void MCircleShape::MirrorX(double x, double) {

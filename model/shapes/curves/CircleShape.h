@@ -64,6 +64,8 @@ public:
     virtual void RegeneratePoints();
     // The full turn from +x.
     BOOL GetOutlineCurve(std::vector<MFloatPoint>& run) const override;
+    // The square about the centre that holds the pieces of any arc of the circle.
+    bool GetOutlineCurveBox(MFloatRect& box) const override;
     // The kOutlinePoints unit directions of the outline: cos and sin of k steps.
     static const MFloatPoint* OutlineDirections();
 
@@ -80,6 +82,8 @@ protected:
     // The fields a stored copy carries (centre, radius, stroke, fill, arrows), into a copy of this kind.
     void CopyCircleInto(MCircleShape& copy) const;
     int ComputeOutline(MFloatPoint* out) const override;
+    // The first point ComputeOutline gives from the origin, worked out alone.
+    virtual MFloatPoint OutlineStart(const MFloatPoint& origin) const;
     // The extent as the bounding box of the vertices, so that it stays current between a transform
     // and the next Recalc as the polygon's does.
     void UpdateExtentFromPoints();

@@ -209,8 +209,10 @@ void MPolygonShape::Render(MCadView* view, CDC* dc, MDrawMode mode) {
 }
 
 void MPolygonShape::DrawNormal(MCadView* view, CDC* dc) {
-    // The first paint keeps a dear outline for the paints and the printing after it.
-    if (m_keepOutline && m_outlineComputed && m_points.IsEmpty() && m_keptOutline.Take()) GetPoints();
+    // The first paint keeps a dear outline for the paints and the printing after it. A print keeps
+    // none: it comes once, and while the page is written memory is at its dearest.
+    if (m_keepOutline && m_outlineComputed && m_points.IsEmpty() && !dc->IsPrinting() && m_keptOutline.Take())
+        GetPoints();
     const int oldMode = dc->SetPolyFillMode(WINDING);
     MFillStyle fill;
     MapFillForMono(fill, dc, GetFillStyle());
@@ -263,9 +265,16 @@ BOOL MPolygonShape::GetOutlineCurve(std::vector<MFloatPoint>&) const {
     return FALSE;
 }
 
+bool MPolygonShape::GetOutlineCurveBox(MFloatRect&) const {
+    return false;
+}
+
 void MPolygonShape::DrawOutline(MCadView* view, CDC* dc, int lineStyle) {
-    // A printer takes an unfilled round outline as a few curves instead of its many vertices.
-    if (dc && dc->TakesCurves() && GetFillStyle().IsNone()) {
+    // A printer takes an unfilled round outline as a few curves instead of its many vertices; one
+    // too small for curves on the page is not worked out as curves at all.
+    MFloatRect curveBox;
+    if (dc && dc->TakesCurves() && GetFillStyle().IsNone() &&
+        !(GetOutlineCurveBox(curveBox) && GetPolyLineRenderer().IsBelowCurveSize(view, curveBox))) {
         static std::vector<MFloatPoint> run;
         run.clear();
         if (GetOutlineCurve(run) &&

@@ -92,6 +92,9 @@ public:
     // The outline as one run of cubic Bezier pieces (model/render/BezierOutline.h), for contexts
     // that keep curves; FALSE (the default) when the outline has no such form.
     virtual BOOL GetOutlineCurve(std::vector<MFloatPoint>& run) const;
+    // A box that holds every point GetOutlineCurve gives, told without working them out; false
+    // (the default) where the shape cannot tell.
+    virtual bool GetOutlineCurveBox(MFloatRect& box) const;
     virtual BOOL IsClosedFlag() const;
     virtual BOOL IsVertexSnap() const;
     // Enclosed area, never negative.
@@ -242,6 +245,12 @@ protected:
     }
     BOOL IsOutlineComputed() const { return m_outlineComputed; }
     bool HasPendingMoves() const { return m_pendingMoves != 0; }
+    // A point of ComputeOutline shifted by the pending moves one after another, as the outline is.
+    MFloatPoint ShiftedByPendingMoves(MFloatPoint p) const {
+        for (int k = 0; k < m_pendingMoves; ++k)
+            p += m_pendingShifts[k];
+        return p;
+    }
 
     // The edge from vertex i to the next (the closing edge for the last index of a closed ring).
     int GetEdgeCount(const MVertexList& v) const;

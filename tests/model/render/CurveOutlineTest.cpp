@@ -111,10 +111,14 @@ TEST_F(CurveOutline, PlainRoundOutlinesGoToAPrinterAsCurves) {
     fan.SetArc(110, -20, 10, 0.5, 2.5);
     MEllipseShape ellipse;
     ellipse.SetEllipse(140, -20, 12, 6);
+    // 18 pixels across: just above the size below which outlines keep their vertices.
+    MCircleShape small;
+    small.SetCircle(170, -20, 0.9);
     struct Case {
         MCadShape* shape;
         std::size_t points;
-    } cases[] = {{&circle, 13}, {&arc, 7}, {&chord, 1 + 3 * 3 + 3}, {&fan, 7 + 6}, {&ellipse, 13}};
+    } cases[] = {{&circle, 13}, {&arc, 7},      {&chord, 1 + 3 * 3 + 3},
+                 {&fan, 7 + 6}, {&ellipse, 13}, {&small, 13}};
     for (const Case& k : cases) {
         CDC dc;
         RecordingBackend* r = Record(dc);
