@@ -375,8 +375,10 @@ std::size_t MDXFReader::WeightOf(const MCadShape* shape) {
             weight += WeightOf(group->GetShapeAt(i));
         return weight;
     }
+    // A circle or an arc holds no outline of its own (it is worked out when drawn): only kept
+    // vertices weigh.
     if (const auto* polygon = dynamic_cast<const MPolygonShape*>(shape))
-        return 8 + static_cast<std::size_t>(polygon->GetPoints().GetSize());
+        return 8 + static_cast<std::size_t>(polygon->GetKeptVertexCount());
     if (const auto* text = dynamic_cast<const MTextShape*>(shape)) {
         // A text takes far more than a point to hold and to draw, and each of its lines again.
         const std::string& string = text->GetString();

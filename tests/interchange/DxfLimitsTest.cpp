@@ -149,6 +149,13 @@ TEST_F(DxfLimits, PlacementsPastTheExpansionLimitAreTold) {
         ASSERT_EQ(ReadLimited(file, drawing, 50), 1);
         ExpectTold(told, "多すぎる");
     }
+    // A circle keeps no outline of its own, so three copies of one fit as three of a line do.
+    MTessarayDoc file;
+    const std::string circles =
+        Drawing(Block("C", "0|CIRCLE|10|0|20|0|40|1|"), Insert("C", 0) + Insert("C", 1) + Insert("C", 2));
+    ASSERT_EQ(ReadLimited(file, circles, 50), 1);
+    EXPECT_FALSE(limited);
+    EXPECT_EQ(AllShapes(file).size(), 3u);
 }
 
 TEST_F(DxfLimits, CopiesOfTextsTakeFromTheLimitForEachLine) {

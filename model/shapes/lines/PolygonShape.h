@@ -115,6 +115,8 @@ public:
     void SetPoint(int index, const MFloatPoint& p);
     MFloatPoint GetPoint(int index) const;
     int GetPointCount() const;
+    // The vertices the shape holds as its own: none where the outline is worked out when asked.
+    int GetKeptVertexCount() const { return m_outlineComputed ? 0 : m_points.GetSize(); }
     // Replace the last vertex; nothing when there is none.
     void SetLastPoint(const MFloatPoint& p);
     void MoveLastPoint(const MFloatPoint& p);
