@@ -194,8 +194,11 @@ GdiFont MakeGdiFont(const LOGFONT& lf, double dpi) {
     return FindOrMake(lock, *fonts, std::move(key), [&] { return BuildGdiFont(lf, dpi); });
 }
 
-QFont MakeQFont(const LOGFONT& font, double dpiY) {
-    return MakeGdiFont(font, dpiY).font;
+QFont MakeQFont(const LOGFONT& font) {
+    const GdiFont made = MakeGdiFont(font, kReferenceDpi);
+    QFont q = made.font;
+    q.setPixelSize(std::max(1, static_cast<int>(std::lround(made.em))));
+    return q;
 }
 
 namespace {

@@ -37,6 +37,8 @@ namespace {
 constexpr COLORREF kInvalidColor = 0xFFFFFFFF;
 // Above this character height text is drawn as a path clipped to the target.
 constexpr double kPathTextEm = 1024.0;
+// Glyph outlines are made at a size in pixels, which no device's resolution changes, then scaled.
+constexpr int kGlyphPixels = 256;
 // Lines waiting for the printer are drawn at the latest when their path holds this many points.
 constexpr int kMostWaitingPoints = 4096;
 
@@ -702,8 +704,7 @@ public:
 
     void TextOut(double x, double y, UINT options, const RECT* rect, const std::string& text,
                  const GdiAttributes& a) override {
-        const double dpi = m_image ? 96.0 : m_info.dpiY;
-        const GdiFont& f = FontFor(a.font, dpi);
+        const GdiFont& f = FontFor(a.font, FontDpi());
         // Only text laid out glyph by glyph needs the glyphs; the rest needs their width.
         const bool byGlyph = f.vertical || f.em > kPathTextEm;
         std::vector<GdiGlyph> glyphs;
@@ -765,9 +766,9 @@ public:
         } else {
             // Glyph by glyph: full-width characters of a vertical face stand upright in the run,
             // centred on its middle line; large text goes through a path clipped to the target.
-            const double scale = f.em > kPathTextEm ? f.em / 256.0 : 1.0;
+            const double scale = f.em / kGlyphPixels;
             QFont font = f.font;
-            font.setPointSizeF(f.em / scale * 72.0 / dpi);
+            font.setPixelSize(kGlyphPixels);
             QPainterPath path;
             double pos = x0;
             const double middle = baseline + (f.descent - f.ascent) / 2;
@@ -963,6 +964,17 @@ private:
             for (int x = 0; x < image.width(); ++x)
                 row[x] = ToMonochrome(FromQRgb(row[x])) ? 0xFFFFFFFF : 0xFF000000;
         }
+    }
+
+    // The resolution at which the painter turns a font's points into pixels: the device's own,
+    // which for an image or a widget follows the desktop's font setting, never assumed.
+    double FontDpi() const {
+        const QPaintDevice* device = m_image ? static_cast<QPaintDevice*>(m_image)
+                                     : m_printer ? static_cast<QPaintDevice*>(m_printer)
+                                     : m_external ? m_external->device()
+                                                  : nullptr;
+        const int dpi = device ? device->logicalDpiY() : m_info.dpiY;
+        return dpi > 0 ? dpi : 96.0;
     }
 
     // The font of the last text drawn: a drawing's texts mostly share one, and finding it among

@@ -64,7 +64,8 @@ QImage* GetDCImage(CDC& dc);
 // The image must outlive the context's use of it.
 BOOL AttachImage(CDC& dc, QImage* image);
 
-// The font that a logical font (height in device pixels) stands for on this system, and the
-// face it was substituted by. Vertical ("@") faces give their horizontal font.
-QFont MakeQFont(const LOGFONT& font, double dpiY);
+// The font that a logical font (height in pixels) stands for on this system, and the face it was
+// substituted by. Vertical ("@") faces give their horizontal font. Sized in pixels: a widget shows
+// it at that height whatever the desktop's font resolution.
+QFont MakeQFont(const LOGFONT& font);
 QString SubstituteFaceName(const std::string& faceName);

@@ -1,8 +1,11 @@
 // Texts drawn one after another on images and on a printer's page draw what they draw when the
 // font of each is set anew: a font kept from the text before changes no pixel and no page content.
+// Every kind of text has its size in pixels on any image and its size on the sheet when printed.
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <string>
@@ -105,4 +108,98 @@ TEST(TextOutTest, AKeptFontChangesNoPrintedContent) {
     EXPECT_NE(kept.find(" Tj"), std::string::npos);
     EXPECT_EQ(kept, print(true));
     AfxGetPrinterSettings() = saved;
+}
+
+namespace {
+
+// The bounding box of the dark pixels.
+QRect InkBox(const QImage& image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 160) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// A text of every kind a drawing has: plain, turned, vertical, and large enough to go as a path.
+struct TextKind {
+    const char* face;
+    int escapement;
+    double heightMm;
+};
+constexpr TextKind kTextKinds[] = {
+    {"ＭＳ ゴシック", 0, 5}, {"ＭＳ 明朝", 450, 8}, {"ＭＳ ゴシック", 0, 30}, {"@ＭＳ ゴシック", 2700, 6},
+    {"@ＭＳ 明朝", 2700, 25},
+};
+const std::string kKindText = "平面図AB";
+
+void DrawKind(CDC& dc, const TextKind& kind, double dpi, int x, int y) {
+    LOGFONT lf;
+    lf.lfHeight = -static_cast<LONG>(std::lround(kind.heightMm * dpi / 25.4));
+    lf.lfEscapement = kind.escapement;
+    lf.lfFaceName = kind.face;
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CFont* old = dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.TextOut(x, y, kKindText);
+    dc.SelectObject(old);
+}
+
+// Millimetres of the text's ink on a 96-dpi image whose own font resolution is dpi.
+QSizeF InkOnImage(const TextKind& kind, int dpi) {
+    QImage image(1000, 1000, QImage::Format_RGB32);
+    image.setDotsPerMeterX(static_cast<int>(std::lround(dpi / 0.0254)));
+    image.setDotsPerMeterY(static_cast<int>(std::lround(dpi / 0.0254)));
+    image.fill(Qt::white);
+    {
+        CDC dc;
+        AttachImage(dc, &image);
+        DrawKind(dc, kind, 96.0, 300, 400);
+        dc.Flush();
+    }
+    const QRect box = InkBox(image);
+    return QSizeF(box.width(), box.height()) * 25.4 / 96.0;
+}
+
+}  // namespace
+
+TEST(TextOutTest, TextsHaveTheirPixelSizeWhateverTheDevicesFontResolution) {
+    // A desktop whose fonts are set to 144 dpi makes images (and widgets) of that resolution.
+    for (const TextKind& kind : kTextKinds) {
+        const QSizeF at96 = InkOnImage(kind, 96), at144 = InkOnImage(kind, 144);
+        EXPECT_NEAR(at144.width(), at96.width(), 0.3) << kind.face << " " << kind.heightMm;
+        EXPECT_NEAR(at144.height(), at96.height(), 0.3) << kind.face << " " << kind.heightMm;
+    }
+}
+
+TEST(TextOutTest, PrintedTextsHaveTheSizeTheyHaveOnScreen) {
+    ResetProgramState();
+    const std::string dir = MakeTempDir("text_print");
+    CPrinterSettings settings;
+    settings.outputFile = dir + "/kinds.pdf";
+    {
+        CPrinterDC dc;
+        ASSERT_TRUE(dc.CreatePrinterDC(settings));
+        ASSERT_GT(dc.StartDoc("kinds"), 0);
+        const double dpi = dc.GetDeviceCaps(LOGPIXELSY);
+        for (const TextKind& kind : kTextKinds) {
+            ASSERT_GT(dc.StartPage(), 0);
+            DrawKind(dc, kind, dpi, static_cast<int>(dpi * 2), static_cast<int>(dpi * 3));
+            dc.EndPage();
+        }
+        dc.EndDoc();
+    }
+    const std::string prefix = dir + "/page";
+    const std::string command = "pdftoppm -r 96 -png '" + settings.outputFile + "' '" + prefix + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    int page = 0;
+    for (const TextKind& kind : kTextKinds) {
+        const QImage printed(QString::fromStdString(prefix + "-" + std::to_string(++page) + ".png"));
+        ASSERT_FALSE(printed.isNull()) << page;
+        const QRect box = InkBox(printed);
+        const QSizeF mm = QSizeF(box.width(), box.height()) * 25.4 / 96.0, screen = InkOnImage(kind, 96);
+        EXPECT_NEAR(mm.width(), screen.width(), 0.6) << kind.face << " " << kind.heightMm;
+        EXPECT_NEAR(mm.height(), screen.height(), 0.6) << kind.face << " " << kind.heightMm;
+    }
 }
