@@ -969,8 +969,8 @@ private:
     // The resolution at which the painter turns a font's points into pixels: the device's own,
     // which for an image or a widget follows the desktop's font setting, never assumed.
     double FontDpi() const {
-        const QPaintDevice* device = m_image ? static_cast<QPaintDevice*>(m_image)
-                                     : m_printer ? static_cast<QPaintDevice*>(m_printer)
+        const QPaintDevice* device = m_image      ? static_cast<QPaintDevice*>(m_image)
+                                     : m_printer  ? static_cast<QPaintDevice*>(m_printer)
                                      : m_external ? m_external->device()
                                                   : nullptr;
         const int dpi = device ? device->logicalDpiY() : m_info.dpiY;

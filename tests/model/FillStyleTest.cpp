@@ -215,8 +215,8 @@ TEST(FillStyle, TextRoundTripsByteForByte) {
 }
 
 TEST(FillStyle, TextCountsOtherThanTwoWantThreeColoursAndTheMiddle) {
-    for (const char* text : {"G1 0.5 1 255", "G2 0 0.5 0.5 0", "G3 0.5 0.5 -2 1 2", "G3 0.5 0.5 99999999 1 2",
-                             "G1 0.5"}) {
+    for (const char* text :
+         {"G1 0.5 1 255", "G2 0 0.5 0.5 0", "G3 0.5 0.5 -2 1 2", "G3 0.5 0.5 99999999 1 2", "G1 0.5"}) {
         TextInput in(text);
         MFillStyle f(RGB(1, 2, 3));
         ReadFillStyleText(in, f);

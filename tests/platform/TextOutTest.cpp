@@ -128,8 +128,8 @@ struct TextKind {
     double heightMm;
 };
 constexpr TextKind kTextKinds[] = {
-    {"ＭＳ ゴシック", 0, 5}, {"ＭＳ 明朝", 450, 8}, {"ＭＳ ゴシック", 0, 30}, {"@ＭＳ ゴシック", 2700, 6},
-    {"@ＭＳ 明朝", 2700, 25},
+    {"ＭＳ ゴシック", 0, 5},     {"ＭＳ 明朝", 450, 8},    {"ＭＳ ゴシック", 0, 30},
+    {"@ＭＳ ゴシック", 2700, 6}, {"@ＭＳ 明朝", 2700, 25},
 };
 const std::string kKindText = "平面図AB";
 
@@ -191,7 +191,8 @@ TEST(TextOutTest, PrintedTextsHaveTheSizeTheyHaveOnScreen) {
         dc.EndDoc();
     }
     const std::string prefix = dir + "/page";
-    const std::string command = "pdftoppm -r 96 -png '" + settings.outputFile + "' '" + prefix + "' 2>/dev/null";
+    const std::string command =
+        "pdftoppm -r 96 -png '" + settings.outputFile + "' '" + prefix + "' 2>/dev/null";
     if (std::system(command.c_str()) != 0) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
     int page = 0;
     for (const TextKind& kind : kTextKinds) {

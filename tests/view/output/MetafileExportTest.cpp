@@ -100,7 +100,8 @@ TEST_F(MetafileExport, EveryVisibleLayerGoesWholeInItsOwnColoursWhateverTheScree
         bool currentHidden;
     } rows[] = {{0, false}, {kLayerOthersGrey, false}, {kLayerOthersShown, false}, {0, true}};
     for (const auto& row : rows) {
-        SCOPED_TRACE(testing::Message() << "mode " << row.mode << (row.currentHidden ? ", current hidden" : ""));
+        SCOPED_TRACE(testing::Message()
+                     << "mode " << row.mode << (row.currentHidden ? ", current hidden" : ""));
         ViewHarness h(200, 150, 3);
         GetOptionRecord().m_layer = row.mode;
         const COLORREF colours[] = {RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 160, 0)};
