@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -574,6 +575,83 @@ void GdiRaster::XorRuns(const GdiPointF* points, const int* counts, int runCount
     int k = 0;
     for (int i = 0; i < runCount; ++i) {
         Stroke<true>(points + k, counts[i], false, colour);
+        k += counts[i];
+    }
+}
+
+GdiRaster::Pattern GdiRaster::PenPattern(int style) {
+    // Pixels on, off, on, ...: every pattern repeats after 24 steps.
+    static const std::vector<int> kDash{18, 6}, kDot{3, 3}, kDashDot{9, 6, 3, 6},
+        kDashDotDot{9, 3, 3, 3, 3, 3};
+    const std::vector<int>* lengths = style == PS_DASH         ? &kDash
+                                      : style == PS_DOT        ? &kDot
+                                      : style == PS_DASHDOT    ? &kDashDot
+                                      : style == PS_DASHDOTDOT ? &kDashDotDot
+                                                               : nullptr;
+    Pattern pattern;
+    if (!lengths) return pattern;
+    pattern.mask = 0;
+    pattern.period = 0;
+    for (std::size_t i = 0; i < lengths->size(); ++i) {
+        for (int k = 0; k < (*lengths)[i]; ++k, ++pattern.period)
+            if (i % 2 == 0) pattern.mask |= 1u << pattern.period;
+    }
+    return pattern;
+}
+
+template <bool Xor>
+void GdiRaster::PatternSegment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                               std::uint32_t colour, Pattern pattern, std::int64_t phase) {
+    const std::int64_t dx = x1 - x0, dy = y1 - y0;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const std::int64_t u0 = xMajor ? x0 : y0, v0 = xMajor ? y0 : x0;
+    const std::int64_t du = xMajor ? dx : dy, dv = xMajor ? dy : dx;
+    const std::int64_t n = std::llabs(du), su = du > 0 ? 1 : -1;
+    const std::int64_t uLow = xMajor ? m_clip.left : m_clip.top,
+                       uHigh = xMajor ? m_clip.right : m_clip.bottom;
+    const std::int64_t vLow = xMajor ? m_clip.top : m_clip.left,
+                       vHigh = xMajor ? m_clip.bottom : m_clip.right;
+    std::int64_t kFirst, kEnd;
+    if (su > 0) {
+        kFirst = std::max<std::int64_t>(0, uLow - u0);
+        kEnd = std::min<std::int64_t>(n, uHigh - u0);
+    } else {
+        kFirst = std::max<std::int64_t>(0, u0 - uHigh + 1);
+        kEnd = std::min<std::int64_t>(n, u0 - uLow + 1);
+    }
+    if (kFirst >= kEnd) return;
+    // The same pixels as Segment, of which those the pattern leaves out are skipped.
+    Walk v(v0, 2 * kFirst * dv - n, 2 * n, 2 * dv);
+    std::int64_t u = u0 + su * kFirst;
+    std::int64_t at = (phase + kFirst) % pattern.period;
+    for (std::int64_t k = kFirst; k < kEnd; ++k) {
+        if (((pattern.mask >> at) & 1u) && v.value >= vLow && v.value < vHigh)
+            Put<Xor>(xMajor ? &m_pixels[m_stride * v.value + u] : &m_pixels[m_stride * u + v.value], colour);
+        if (++at == pattern.period) at = 0;
+        u += su;
+        v.Next();
+    }
+}
+
+void GdiRaster::PatternRuns(const GdiPointF* points, const int* counts, int runCount, std::uint32_t colour,
+                            Pattern pattern, bool flips) {
+    if (m_clip.IsRectEmpty() || pattern.period <= 0) return;
+    if (flips) colour &= 0xFFFFFFu;
+    int k = 0;
+    for (int i = 0; i < runCount; ++i) {
+        std::int64_t phase = 0;
+        for (int j = 0; j + 1 < counts[i]; ++j) {
+            const auto x0 = static_cast<std::int64_t>(points[k + j].x),
+                       y0 = static_cast<std::int64_t>(points[k + j].y);
+            const auto x1 = static_cast<std::int64_t>(points[k + j + 1].x),
+                       y1 = static_cast<std::int64_t>(points[k + j + 1].y);
+            if (x0 == x1 && y0 == y1) continue;
+            if (flips)
+                PatternSegment<true>(x0, y0, x1, y1, colour, pattern, phase);
+            else
+                PatternSegment<false>(x0, y0, x1, y1, colour, pattern, phase);
+            phase = (phase + std::max(std::llabs(x1 - x0), std::llabs(y1 - y0))) % pattern.period;
+        }
         k += counts[i];
     }
 }

@@ -39,6 +39,18 @@ public:
     // The same pixels combined with the destination by exclusive or (the colour's low 24 bits; the
     // result is opaque): the tracking figures that are drawn twice to vanish.
     void XorRuns(const GdiPointF* points, const int* counts, int runCount, std::uint32_t colour);
+    // A thin pen's pattern over period pixel steps: bit i set draws the i-th step of each period.
+    struct Pattern {
+        std::uint32_t mask = ~0u;
+        int period = 1;
+    };
+    // The pattern of a styled pen (PS_DASH .. PS_DASHDOTDOT) in GDI's lengths; solid otherwise.
+    static Pattern PenPattern(int style);
+    // StrokeRuns (or XorRuns when flips) with a pattern that steps along each segment's major
+    // axis and goes on from segment to segment; every run starts it afresh. Whatever part of the
+    // target is clipped, a pixel keeps the place in the pattern it has in the whole run.
+    void PatternRuns(const GdiPointF* points, const int* counts, int runCount, std::uint32_t colour,
+                     Pattern pattern, bool flips);
     // A rectangle of pixels (right and bottom exclusive), clipped.
     void FillRect(const CRect& rect, std::uint32_t colour);
     // IsOnGrid for points about to be drawn on the target, asking for the pixel rows under a
@@ -134,6 +146,10 @@ private:
     template <bool Xor = false>
     void Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, std::uint32_t colour);
     void Span(int y, std::int64_t left, std::int64_t right, std::uint32_t colour);
+    // Segment with a pattern, its first pixel at step phase of the pattern.
+    template <bool Xor>
+    void PatternSegment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                        std::uint32_t colour, Pattern pattern, std::int64_t phase);
 
     std::uint32_t* m_pixels = nullptr;
     std::ptrdiff_t m_stride = 0;

@@ -410,66 +410,43 @@ public:
                                  m_raster.Admit(figure.lines.data(), int(figure.lines.size()), 1.0);
         if (fillDirect) {
             // Fill rings come in corner coordinates: the pixel (x, y) is the point (x + 0.5, y + 0.5).
-            m_raster.FillPolygons(figure.fill.data(), figure.fillCounts.data(), int(figure.fillCounts.size()),
-                                  a.polyFillMode == WINDING, Ink(a.brush.lbColor, a.rop2), -0.5);
+            OnClipBands([&](GdiRaster& raster) {
+                raster.FillPolygons(figure.fill.data(), figure.fillCounts.data(),
+                                    int(figure.fillCounts.size()), a.polyFillMode == WINDING,
+                                    Ink(a.brush.lbColor, a.rop2), -0.5);
+            });
         }
         const bool linesPainted = lines && !linesDirect && !linesRaster;
         if ((fill && !fillDirect) || linesPainted) PaintFigure(figure, a, fill && !fillDirect, linesPainted);
-        if (linesDirect && BeginDirect())
-            m_raster.StrokeRuns(figure.lines.data(), figure.lineCounts.data(), int(figure.lineCounts.size()),
-                                Ink(a.pen.lopnColor, a.rop2));
+        if (linesDirect && BeginDirect()) {
+            OnClipBands([&](GdiRaster& raster) {
+                raster.StrokeRuns(figure.lines.data(), figure.lineCounts.data(),
+                                  int(figure.lineCounts.size()), Ink(a.pen.lopnColor, a.rop2));
+            });
+        }
     }
 
-    // Thin solid runs of whole points, copied or combined by exclusive or (the tracking figures),
-    // always with the raster's pixels: what a paint of a region shows must be what a paint of the
-    // whole client or a client DC shows there, or a repaint, or the erasing of an XOR figure,
-    // leaves a residue. A clip that is not one rectangle goes through a mask of its pixels. False,
-    // drawing nothing, for anything else.
+    // Thin solid and styled runs of whole points, copied or combined by exclusive or (the
+    // tracking figures), always with the raster's pixels: what a paint of a region shows must be
+    // what a paint of the whole client or a client DC shows there, or a repaint, or the erasing of
+    // an XOR figure, leaves a residue (or dots in another phase). False, drawing nothing, for
+    // anything else.
     bool RasterRuns(const GdiPointF* points, const int* counts, int runCount, int total,
                     const GdiAttributes& a) {
         const bool flips = a.rop2 == R2_XORPEN;
-        if ((!flips && !Copies(a.rop2)) || !ThinSolid(a.pen) || !m_image || m_external || !DirectFormat())
-            return false;
+        const bool styled = Styled(a.pen);
+        if ((!flips && !Copies(a.rop2)) || !(ThinSolid(a.pen) || styled)) return false;
+        if (!BeginDirect() || !m_raster.Admit(points, total, 1.0)) return false;
         const std::uint32_t ink = flips ? Ink(a.pen.lopnColor, R2_COPYPEN) : Ink(a.pen.lopnColor, a.rop2);
-        if (!m_clipComplex) {
-            if (!BeginDirect() || !m_raster.Admit(points, total, 1.0)) return false;
-            if (flips)
-                m_raster.XorRuns(points, counts, runCount, ink);
+        OnClipBands([&](GdiRaster& raster) {
+            if (styled)
+                raster.PatternRuns(points, counts, runCount, ink, GdiRaster::PenPattern(a.pen.lopnStyle),
+                                   flips);
+            else if (flips)
+                raster.XorRuns(points, counts, runCount, ink);
             else
-                m_raster.StrokeRuns(points, counts, runCount, ink);
-            return true;
-        }
-        if (!GdiRaster::IsOnGrid(points, total, 1.0)) return false;
-        const QRect area = Extent(points, counts, runCount, 1).toAlignedRect() & ToQRect(GetBounds()) &
-                           m_clip->boundingRect().toAlignedRect();
-        if (area.isEmpty()) return true;
-        m_shifted.assign(points, points + total);
-        for (GdiPointF& p : m_shifted)
-            p.x -= area.left(), p.y -= area.top();
-        // The figure on pixels of its own (0: untouched), then through the clip's mask.
-        std::vector<std::uint32_t> figure(std::size_t(area.width()) * std::size_t(area.height()), 0u);
-        GdiRaster raster;
-        raster.SetTarget(figure.data(), area.width(), CRect(0, 0, area.width(), area.height()));
-        if (flips)
-            raster.XorRuns(m_shifted.data(), counts, runCount, ink);
-        else
-            raster.StrokeRuns(m_shifted.data(), counts, runCount, ink);
-        QImage mask(area.size(), QImage::Format_Alpha8);
-        mask.fill(0);
-        {
-            QPainter mp(&mask);
-            mp.translate(-area.left(), -area.top());
-            mp.fillPath(*m_clip, QColor(0, 0, 0));
-        }
-        Claim();
-        if (m_painter && !m_image->isDetached()) Flush();
-        for (int y = 0; y < area.height(); ++y) {
-            const std::uint32_t* f = figure.data() + std::size_t(y) * std::size_t(area.width());
-            const uchar* inside = mask.constScanLine(y);
-            auto* dst = reinterpret_cast<std::uint32_t*>(m_image->scanLine(area.top() + y)) + area.left();
-            for (int x = 0; x < area.width(); ++x)
-                if (f[x] && inside[x]) dst[x] = flips ? (dst[x] ^ (f[x] & 0xFFFFFFu)) | 0xFF000000u : f[x];
-        }
+                raster.StrokeRuns(points, counts, runCount, ink);
+        });
         return true;
     }
 
@@ -520,7 +497,7 @@ public:
     bool RastersPolygons(const GdiAttributes& a) const {
         const bool fill = a.brush.lbStyle != BS_NULL;
         const bool pen = a.pen.lopnStyle != PS_NULL;
-        return m_image && !m_external && !m_clipComplex && DirectFormat() && Copies(a.rop2) &&
+        return m_image && !m_external && DirectFormat() && Copies(a.rop2) &&
                (!fill || a.brush.lbStyle == BS_SOLID) && (!pen || ThinSolid(a.pen));
     }
     bool TakesLongPolygons(const GdiAttributes& a) const override { return RastersPolygons(a); }
@@ -530,11 +507,16 @@ public:
         const bool fill = a.brush.lbStyle != BS_NULL;
         const bool pen = a.pen.lopnStyle != PS_NULL;
         if ((!fill && !pen) || a.rop2 == R2_NOP || ClipIsEmpty()) return;
-        if (RastersPolygons(a) && BeginDirect() &&
-            m_raster.DrawPolygons(points, counts, polygonCount, a.polyFillMode == WINDING, fill,
-                                  fill ? Ink(a.brush.lbColor, a.rop2) : 0, pen,
-                                  pen ? Ink(a.pen.lopnColor, a.rop2) : 0))
-            return;
+        // Whether the points lie on the grid does not depend on the part of the target drawn.
+        bool drawn = RastersPolygons(a) && BeginDirect();
+        if (drawn) {
+            OnClipBands([&](GdiRaster& raster) {
+                drawn = drawn && raster.DrawPolygons(points, counts, polygonCount, a.polyFillMode == WINDING,
+                                                     fill, fill ? Ink(a.brush.lbColor, a.rop2) : 0, pen,
+                                                     pen ? Ink(a.pen.lopnColor, a.rop2) : 0);
+            });
+        }
+        if (drawn) return;
         GdiBackend::Polygons(points, counts, polygonCount, a);
     }
 
@@ -691,7 +673,7 @@ public:
         if (rop2 != R2_COPYPEN && rop2 != R2_XORPEN) fill.brush = LOGBRUSH{BS_SOLID, 0, 0};
         if (fill.brush.lbStyle == BS_NULL || ClipIsEmpty()) return;
         if (Copies(rop2) && fill.brush.lbStyle == BS_SOLID && BeginDirect()) {
-            m_raster.FillRect(rect, Ink(fill.brush.lbColor, rop2));
+            OnClipBands([&](GdiRaster& raster) { raster.FillRect(rect, Ink(fill.brush.lbColor, rop2)); });
             return;
         }
         const QRectF r(rect.left, rect.top, rect.Width(), rect.Height());
@@ -1084,7 +1066,7 @@ private:
     // Prepares the rasterizer of our own on the image; false where the painter must draw (other
     // targets and formats, a clip that is not one rectangle of whole pixels).
     bool BeginDirect() {
-        if (!m_image || m_external || m_clipComplex || !DirectFormat()) return false;
+        if (!m_image || m_external || !DirectFormat()) return false;
         Claim();
         // An open painter keeps drawing into the same pixels unless the image would detach.
         if (m_painter && !m_image->isDetached()) Flush();
@@ -1094,6 +1076,71 @@ private:
                            clip);
         AdviseHugePages(m_image->constBits(), std::size_t(m_image->sizeInBytes()));
         return true;
+    }
+
+    // Runs a drawing of the raster prepared by BeginDirect. A clip of another shape than one
+    // rectangle (an update region of several) is drawn band by band: the raster puts every pixel
+    // whatever part it draws, so the pixels are the ones of the whole figure, as the painter
+    // would clip them but without its other rules.
+    template <class Draw>
+    void OnClipBands(Draw draw) {
+        if (!m_clipComplex) {
+            draw(m_raster);
+            return;
+        }
+        auto* bits = reinterpret_cast<std::uint32_t*>(m_image->bits());
+        const std::ptrdiff_t stride = m_image->bytesPerLine() / 4;
+        for (const CRect& band : ClipBands()) {
+            m_raster.SetTarget(bits, stride, band);
+            draw(m_raster);
+        }
+    }
+
+    // The complex clip as disjoint rectangles of whole pixels (those whose centres lie inside),
+    // rows of equal spans joined; made again only when the clip changes.
+    const std::vector<CRect>& ClipBands() {
+        if (m_bandsSerial == m_clipSerial) return m_bands;
+        m_bandsSerial = m_clipSerial;
+        if (m_bandsPath && *m_bandsPath == *m_clip) return m_bands;
+        m_bandsPath = *m_clip;
+        m_bands.clear();
+        const QRect area = m_clip->boundingRect().toAlignedRect() & m_image->rect();
+        if (area.isEmpty()) return m_bands;
+        QImage mask(area.size(), QImage::Format_Alpha8);
+        mask.fill(0);
+        {
+            QPainter mp(&mask);
+            mp.translate(-area.left(), -area.top());
+            mp.fillPath(*m_clip, QColor(0, 0, 0));
+        }
+        std::vector<std::pair<int, int>> spans, open;
+        std::vector<std::size_t> openBands;  // the band each open span extends
+        for (int y = 0; y < area.height(); ++y) {
+            const uchar* row = mask.constScanLine(y);
+            spans.clear();
+            for (int x = 0; x < area.width();) {
+                if (!row[x]) {
+                    ++x;
+                    continue;
+                }
+                const int start = x;
+                while (x < area.width() && row[x])
+                    ++x;
+                spans.emplace_back(start + area.left(), x + area.left());
+            }
+            if (spans == open) {
+                for (std::size_t b : openBands)
+                    ++m_bands[b].bottom;
+                continue;
+            }
+            open = spans;
+            openBands.clear();
+            for (const auto& [left, right] : spans) {
+                openBands.push_back(m_bands.size());
+                m_bands.emplace_back(left, area.top() + y, right, area.top() + y + 1);
+            }
+        }
+        return m_bands;
     }
 
     bool ClipIsEmpty() const { return m_clip && m_clip->isEmpty(); }
@@ -1295,8 +1342,10 @@ private:
     bool m_callSaved = false;
     bool m_fontKept = false;          // the call's text font is on the painter already
     std::optional<CRect> m_clipRect;  // the clip when it is one rectangle of whole pixels
-    std::vector<GdiPointF> m_shifted;
     bool m_clipComplex = false;
+    std::vector<CRect> m_bands;  // of a complex clip, see ClipBands
+    unsigned m_bandsSerial = ~0u;
+    std::optional<QPainterPath> m_bandsPath;
     GdiRaster m_raster;
     std::vector<GdiPointF> m_cutPoints;
     std::vector<int> m_cutCounts;
