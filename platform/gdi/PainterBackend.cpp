@@ -686,7 +686,7 @@ public:
 
     void TextOut(double x, double y, UINT options, const RECT* rect, const std::string& text,
                  const GdiAttributes& a) override {
-        const GdiFont& f = FontFor(a.font, FontDpi());
+        const GdiFont& f = FontFor(a.font);
         // Only text laid out glyph by glyph needs the glyphs; the rest needs their width.
         const bool byGlyph = f.vertical || f.em > kPathTextEm;
         std::vector<GdiGlyph> glyphs;
@@ -751,6 +751,7 @@ public:
             const double scale = f.em / kGlyphPixels;
             QFont font = f.font;
             font.setPixelSize(kGlyphPixels);
+            font.setStretch(static_cast<int>(std::clamp(std::round(100.0 * f.widthStretch), 1.0, 4000.0)));
             QPainterPath path;
             double pos = x0;
             const double middle = baseline + (f.descent - f.ascent) / 2;
@@ -948,28 +949,16 @@ private:
         }
     }
 
-    // The resolution at which the painter turns a font's points into pixels: the device's own,
-    // which for an image or a widget follows the desktop's font setting, never assumed.
-    double FontDpi() const {
-        const QPaintDevice* device = m_image      ? static_cast<QPaintDevice*>(m_image)
-                                     : m_printer  ? static_cast<QPaintDevice*>(m_printer)
-                                     : m_external ? m_external->device()
-                                                  : nullptr;
-        const int dpi = device ? device->logicalDpiY() : m_info.dpiY;
-        return dpi > 0 ? dpi : 96.0;
-    }
-
     // The font of the last text drawn: a drawing's texts mostly share one, and finding it among
     // the kept fonts means a lookup by its whole description and a copy.
-    const GdiFont& FontFor(const LOGFONT& lf, double dpi) {
+    const GdiFont& FontFor(const LOGFONT& lf) {
         const LOGFONT& k = m_textFontLog;
-        if (!m_textFontValid || dpi != m_textFontDpi || lf.lfHeight != k.lfHeight ||
+        if (!m_textFontValid || lf.lfHeight != k.lfHeight ||
             lf.lfWidth != k.lfWidth || lf.lfEscapement != k.lfEscapement || lf.lfWeight != k.lfWeight ||
             lf.lfItalic != k.lfItalic || lf.lfUnderline != k.lfUnderline || lf.lfStrikeOut != k.lfStrikeOut ||
             lf.lfFaceName != k.lfFaceName) {
-            m_textFont = MakeGdiFont(lf, dpi);
+            m_textFont = MakeGdiFont(lf);
             m_textFontLog = lf;
-            m_textFontDpi = dpi;
             m_textFontValid = true;
         }
         return m_textFont;
@@ -1357,9 +1346,8 @@ private:
     LOGPEN m_penLog{};
     QColor m_penColour;
     bool m_penValid = false;
-    GdiFont m_textFont;  // of m_textFontLog at m_textFontDpi
+    GdiFont m_textFont;  // of m_textFontLog
     LOGFONT m_textFontLog;
-    double m_textFontDpi = 0.0;
     bool m_textFontValid = false;
 };
 

@@ -204,3 +204,32 @@ TEST(TextOutTest, PrintedTextsHaveTheSizeTheyHaveOnScreen) {
         EXPECT_NEAR(mm.height(), screen.height(), 0.6) << kind.face << " " << kind.heightMm;
     }
 }
+
+TEST(TextOutTest, SmallTextsFillTheBoxTheirMeasureAtAnotherHeightGives) {
+    // A text's box is its measure at one height, scaled; the text tool's frame shows it.
+    LOGFONT hundred;
+    hundred.lfHeight = 100;
+    hundred.lfFaceName = "ＭＳ ゴシック";
+    const std::string text = "Tessaray 平面図 ABC";
+    const double perHeight = CDC::MeasureTextExtent(hundred, text).cx / 100.0;
+    for (int height : {8, 11, 12, 13, 16, 23}) {
+        QImage image(400, 60, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            CDC dc;
+            AttachImage(dc, &image);
+            LOGFONT lf = hundred;
+            lf.lfHeight = height;
+            CFont font;
+            font.CreateFontIndirect(&lf);
+            dc.SelectObject(&font);
+            dc.SetBkMode(TRANSPARENT);
+            dc.TextOut(10, 10, text);
+            dc.Flush();
+        }
+        // Within the box, and across it but for the last character's side bearing.
+        const int ink = InkBox(image).right() + 1 - 10;
+        EXPECT_LE(ink, perHeight * height + 1) << height;
+        EXPECT_GT(ink, perHeight * height - 3) << height;
+    }
+}
