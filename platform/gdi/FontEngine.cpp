@@ -152,7 +152,8 @@ GdiFont BuildGdiFont(const LOGFONT& lf) {
     }
     f.ascent = std::round(cell * m.ascentShare);
     f.descent = std::round(cell) - f.ascent;
-    if (lf.lfWidth > 0 && m.avgCharPerEm > 0 && f.em > 0) f.widthStretch = lf.lfWidth / (m.avgCharPerEm * f.em);
+    if (lf.lfWidth > 0 && m.avgCharPerEm > 0 && f.em > 0)
+        f.widthStretch = lf.lfWidth / (m.avgCharPerEm * f.em);
     // Sized in pixels, which no device's resolution (nor the desktop's font setting) changes. The
     // text engine takes whole pixel sizes only: the stretch makes up the fraction, so that widths
     // grow with the height as the box a text measures at another size says.
@@ -184,8 +185,8 @@ GdiFont MakeGdiFont(const LOGFONT& lf) {
     using Key = std::tuple<LONG, LONG, LONG, LONG, BYTE, BYTE, BYTE, std::string>;
     static std::mutex lock;
     static auto* fonts = new std::map<Key, GdiFont>;
-    Key key{lf.lfHeight,    lf.lfWidth,     lf.lfEscapement, lf.lfWeight,
-            lf.lfItalic,    lf.lfUnderline, lf.lfStrikeOut,  lf.lfFaceName};
+    Key key{lf.lfHeight, lf.lfWidth,     lf.lfEscapement, lf.lfWeight,
+            lf.lfItalic, lf.lfUnderline, lf.lfStrikeOut,  lf.lfFaceName};
     return FindOrMake(lock, *fonts, std::move(key), [&] { return BuildGdiFont(lf); });
 }
 

@@ -953,9 +953,9 @@ private:
     // the kept fonts means a lookup by its whole description and a copy.
     const GdiFont& FontFor(const LOGFONT& lf) {
         const LOGFONT& k = m_textFontLog;
-        if (!m_textFontValid || lf.lfHeight != k.lfHeight ||
-            lf.lfWidth != k.lfWidth || lf.lfEscapement != k.lfEscapement || lf.lfWeight != k.lfWeight ||
-            lf.lfItalic != k.lfItalic || lf.lfUnderline != k.lfUnderline || lf.lfStrikeOut != k.lfStrikeOut ||
+        if (!m_textFontValid || lf.lfHeight != k.lfHeight || lf.lfWidth != k.lfWidth ||
+            lf.lfEscapement != k.lfEscapement || lf.lfWeight != k.lfWeight || lf.lfItalic != k.lfItalic ||
+            lf.lfUnderline != k.lfUnderline || lf.lfStrikeOut != k.lfStrikeOut ||
             lf.lfFaceName != k.lfFaceName) {
             m_textFont = MakeGdiFont(lf);
             m_textFontLog = lf;
