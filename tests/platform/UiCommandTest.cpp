@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 
@@ -20,6 +22,7 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/WinApp.h"
+#include "platform/ui/detail/PictureIcon.h"
 #include "resources/ResourceFormats.h"
 #include "resources/ResourceIds.h"
 #include "tests/support/TestSupport.h"
@@ -490,4 +493,29 @@ TEST(UiCommands, ExitClosesTheMainWindowThroughItsCloseHandler) {
     EXPECT_EQ(frame.closes, 2);
     EXPECT_FALSE(frame.IsWindow());
     QApplication::processEvents();
+}
+
+TEST(UiCommands, ButtonPicturesStayReadableOnADarkPalette) {
+    const QPalette saved = QApplication::palette();
+    QPalette dark = saved;
+    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
+    QApplication::setPalette(dark);
+    const QImage picture = ui_detail::PictureIcon(ID_FILE_NEW).pixmap(16, 16).toImage();
+    QApplication::setPalette(saved);
+    // Contrast ratios of the picture's pixels against the button face, as WCAG counts them.
+    const auto luminance = [](QColor c) {
+        const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double face = luminance(dark.color(QPalette::Button));
+    int readable = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (c.alpha() < 200) continue;
+            const double l = luminance(c);
+            readable += (std::max(l, face) + 0.05) / (std::min(l, face) + 0.05) >= 4.5;
+        }
+    EXPECT_GT(readable, 12);
 }
