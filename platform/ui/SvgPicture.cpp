@@ -95,7 +95,8 @@ void InkAsButtonText(QImage& image) {
             const QRgb c = row[x];
             const int high = std::max({qRed(c), qGreen(c), qBlue(c)});
             const int low = std::min({qRed(c), qGreen(c), qBlue(c)});
-            if (qAlpha(c) && high < 0x60 && high - low < 0x20) row[x] = (text & 0xFFFFFFu) | (c & 0xFF000000u);
+            if (qAlpha(c) && high < 0x60 && high - low < 0x20)
+                row[x] = (text & 0xFFFFFFu) | (c & 0xFF000000u);
         }
     }
 }

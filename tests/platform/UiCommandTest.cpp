@@ -505,7 +505,9 @@ TEST(UiCommands, ButtonPicturesStayReadableOnADarkPalette) {
     QApplication::setPalette(saved);
     // Contrast ratios of the picture's pixels against the button face, as WCAG counts them.
     const auto luminance = [](QColor c) {
-        const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        const auto linear = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
         return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
     };
     const double face = luminance(dark.color(QPalette::Button));
