@@ -54,6 +54,8 @@ std::unique_ptr<GdiBackend> MakeImageBackend(QImage* image);
 // finishes. LOGPIXELSX/Y are the printer's resolution; (0, 0) is the printable area's corner.
 std::unique_ptr<GdiBackend> MakePrinterBackend(QPrinter* printer);
 BOOL AttachPrinter(CDC& dc, QPrinter* printer);
+// Finishes what any context is drawing on the image, before the image is changed by other means.
+void FinishDrawingOn(QImage* image);
 // The image a back end draws on, with pending drawing finished; nullptr for other targets.
 QImage* BackendImage(GdiBackend* backend);
 

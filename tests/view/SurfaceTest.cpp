@@ -5,11 +5,15 @@
 #include <QApplication>
 #include <QImage>
 #include <QWidget>
+#include <cmath>
 
+#include "model/shapes/text/TextShape.h"
+#include "platform/ProgramState.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/QtGdi.h"
 #include "platform/ui/QtView.h"
 #include "platform/ui/View.h"
+#include "tests/view/ViewTestSupport.h"
 
 namespace {
 
@@ -141,4 +145,67 @@ TEST(ViewSurface, ResizingRepaintsTheWholeSurface) {
     w.view.OnPrepareDC(&dc, nullptr);
     w.view.OnDraw(&dc);
     EXPECT_TRUE(Same(grabbed, *GetDCImage(dc)));
+}
+
+// On a screen of another pixel ratio the drawing is drawn at the screen's pixels, lines and texts
+// as sharp as the rest of the window; painting in parts and figures drawn twice in exclusive or
+// leave what one whole paint at that ratio gives.
+TEST(ViewSurface, AScaledScreenGetsTheDrawingAtItsOwnPixels) {
+    for (const double ratio : {2.0, 1.5}) {
+        SCOPED_TRACE(ratio);
+        const CProgramSlot<double>::Override scaled(AfxSurfaceRatioSlot(), ratio);
+        viewtest::ViewHarness h(500, 400);
+        h.view->ZoomAt(h.view->GetClientCentre(), 2.0, TRUE);
+        const MFloatPoint c = h.view->GetClientCentre();
+        h.AddLine(c.x - 9000, c.y - 3000, c.x + 8000, c.y + 2500);
+        h.AddCircle(c.x, c.y, 4000);
+        auto* text = new MTextShape;
+        text->SetString("平面図 A-1");
+        text->SetPoint(MFloatPoint(c.x - 5000, c.y + 1000));
+        text->SetTextSize(400.0);
+        h.doc.AppendShape(text, 0);
+        h.doc.RecalcAll(h.view.get());
+        const QImage whole = h.Repaint();
+        CRect client;
+        h.view->GetClientRect(&client);
+        EXPECT_EQ(whole.width(), static_cast<int>(std::ceil(client.Width() * ratio)));
+        if (ratio == 2.0) {
+            // Not a magnified rendering: many blocks of 2 x 2 pixels hold more than one colour.
+            int mixed = 0;
+            for (int y = 0; y + 1 < whole.height(); y += 2)
+                for (int x = 0; x + 1 < whole.width(); x += 2) {
+                    const QRgb p = whole.pixel(x, y);
+                    mixed += whole.pixel(x + 1, y) != p || whole.pixel(x, y + 1) != p ||
+                             whole.pixel(x + 1, y + 1) != p;
+                }
+            EXPECT_GT(mixed, 200);
+        }
+        for (int y = 0; y < client.Height(); y += 7) {
+            const CRect strip(0, y, client.Width(), y + 7);
+            h.view->InvalidateRect(&strip);
+            h.view->UpdateWindow();
+        }
+        EXPECT_EQ(DifferentPixels(h.Surface(), whole), 0) << "painted in strips";
+        {
+            std::unique_ptr<CDC> dc = h.view->GetClientDC();
+            dc->SetROP2(R2_XORPEN);
+            for (int pass = 0; pass < 2; ++pass) {
+                CPen dotted(PS_DOT, 1, RGB(0, 0, 255));
+                CPen* old = dc->SelectObject(&dotted);
+                dc->SelectStockObject(NULL_BRUSH);
+                dc->Rectangle(20, 30, 301, 211);
+                CPen solid(PS_SOLID, 1, RGB(255, 0, 0));
+                dc->SelectObject(&solid);
+                dc->MoveTo(5, 300);
+                dc->LineTo(390, 17);
+                dc->Ellipse(60, 40, 250, 170);
+                dc->SelectObject(old);
+            }
+        }
+        EXPECT_EQ(DifferentPixels(h.Surface(), whole), 0) << "drawn twice in exclusive or";
+        EXPECT_TRUE(h.view->OnScrollBy(CSize(3, 5), TRUE));
+        h.view->UpdateWindow();
+        const QImage scrolled = h.Surface();
+        EXPECT_EQ(DifferentPixels(scrolled, h.Repaint()), 0) << "scrolled";
+    }
 }
