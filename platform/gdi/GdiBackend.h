@@ -48,6 +48,8 @@ public:
     // The drawable area in device pixels (right and bottom exclusive); empty when nothing is drawn.
     virtual CRect GetBounds() const = 0;
     virtual bool IsPrinting() const { return false; }
+    // The device pixels per logical pixel of the target (a window's surface on a scaled screen).
+    virtual double PixelRatio() const { return 1.0; }
     virtual bool IsMonochrome() const { return false; }
     // Whether the context answers attribute queries (the class library's attribute context).
     virtual bool HasAttribDC() const { return true; }

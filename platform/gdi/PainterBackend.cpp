@@ -340,6 +340,7 @@ public:
         return CRect(0, 0, m_info.pixelSize.cx, m_info.pixelSize.cy);
     }
     bool IsPrinting() const override { return m_info.printing; }
+    double PixelRatio() const override { return m_image ? m_scale : 1.0; }
     bool IsMonochrome() const override { return m_surface && m_surface->monochrome; }
     // Images draw thin lines directly with exact clipping; the painter's path cuts them first.
     bool TakesLongThinLines() const override { return m_image && !m_external; }
@@ -871,11 +872,20 @@ public:
 
     void BitBlt(const CRect& dst, const CBitmap::Surface& src, CPoint srcOrigin, COLORREF srcBkColor,
                 DWORD rop, const GdiAttributes& a) override {
+        // A source of another pixel ratio (a bitmap made for a scaled window) gives its pixels of
+        // the logical rectangle.
+        const double ratio = src.image.devicePixelRatio();
+        const QRect logical(0, 0, static_cast<int>(src.image.width() / ratio + 1e-9),
+                            static_cast<int>(src.image.height() / ratio + 1e-9));
         QRect area = ToQRect(dst) & ToQRect(GetBounds());
-        QRect from = area.translated(srcOrigin.x - dst.left, srcOrigin.y - dst.top) & src.image.rect();
+        QRect from = area.translated(srcOrigin.x - dst.left, srcOrigin.y - dst.top) & logical;
         area = from.translated(dst.left - srcOrigin.x, dst.top - srcOrigin.y);
         if (area.isEmpty()) return;
-        QImage piece = src.image.copy(from).convertToFormat(QImage::Format_RGB32);
+        const auto pixel = [ratio](int v) { return static_cast<int>(std::ceil(v * ratio - 0.5)); };
+        const QRect fromPixels(QPoint(pixel(from.left()), pixel(from.top())),
+                               QPoint(pixel(from.right() + 1) - 1, pixel(from.bottom() + 1) - 1));
+        QImage piece = src.image.copy(fromPixels).convertToFormat(QImage::Format_RGB32);
+        piece.setDevicePixelRatio(1.0);
         const bool targetMono = IsMonochrome();
         if (src.monochrome && !targetMono) {
             const QRgb fg = Colour(a.textColor).rgb(), bg = Colour(a.bkColor).rgb();

@@ -200,6 +200,31 @@ TEST(ViewSurface, AScaledScreenGetsTheDrawingAtItsOwnPixels) {
                 dc->LineTo(390, 17);
                 dc->Ellipse(60, 40, 250, 170);
                 dc->SelectObject(old);
+                // A text drawn on a bitmap made for the window, as the text tool's figure is.
+                CDC memory;
+                CBitmap bitmap;
+                ASSERT_TRUE(memory.CreateCompatibleDC(dc.get()) &&
+                            bitmap.CreateCompatibleBitmap(dc.get(), 120, 30));
+                CBitmap* oldBitmap = memory.SelectObject(&bitmap);
+                memory.SetTextColor(RGB(255, 0, 255));
+                memory.SetBkColor(0);
+                memory.TextOut(2, 2, "平面図 A-1");
+                const QImage before = h.Surface();
+                dc->BitBlt(200, 250, 120, 30, &memory, 0, 0, SRCINVERT);
+                memory.SelectObject(oldBitmap);
+                if (ratio == 2.0 && pass == 0) {
+                    // The pixels the text changed, in blocks of 2 x 2 that are not all alike.
+                    const QImage after = h.Surface();
+                    const auto changed = [&](int x, int y) {
+                        return after.pixel(x, y) != before.pixel(x, y);
+                    };
+                    int mixed = 0;
+                    for (int y = 500; y < 560; y += 2)
+                        for (int x = 400; x < 640; x += 2)
+                            mixed += changed(x, y) != changed(x + 1, y + 1) ||
+                                     changed(x + 1, y) != changed(x, y + 1);
+                    EXPECT_GT(mixed, 40) << "the text on the bitmap is not magnified";
+                }
             }
         }
         EXPECT_EQ(DifferentPixels(h.Surface(), whole), 0) << "drawn twice in exclusive or";
