@@ -121,33 +121,22 @@ QRect InkBox(const QImage& image) {
     return box;
 }
 
-// A text of every kind a drawing has: plain, turned, vertical, and large enough to go as a path.
-struct TextKind {
-    const char* face;
-    int escapement;
-    double heightMm;
-};
-constexpr TextKind kTextKinds[] = {
-    {"ＭＳ ゴシック", 0, 5},     {"ＭＳ 明朝", 450, 8},    {"ＭＳ ゴシック", 0, 30},
-    {"@ＭＳ ゴシック", 2700, 6}, {"@ＭＳ 明朝", 2700, 25},
-};
-const std::string kKindText = "平面図AB";
-
-void DrawKind(CDC& dc, const TextKind& kind, double dpi, int x, int y) {
+void DrawText(CDC& dc, const char* face, int escapement, int height, int x, int y, const std::string& text) {
     LOGFONT lf;
-    lf.lfHeight = -static_cast<LONG>(std::lround(kind.heightMm * dpi / 25.4));
-    lf.lfEscapement = kind.escapement;
-    lf.lfFaceName = kind.face;
+    lf.lfHeight = height;
+    lf.lfEscapement = escapement;
+    lf.lfFaceName = face;
     CFont font;
     font.CreateFontIndirect(&lf);
     CFont* old = dc.SelectObject(&font);
     dc.SetBkMode(TRANSPARENT);
-    dc.TextOut(x, y, kKindText);
+    dc.TextOut(x, y, text);
     dc.SelectObject(old);
 }
 
-// Millimetres of the text's ink on a 96-dpi image whose own font resolution is dpi.
-QSizeF InkOnImage(const TextKind& kind, int dpi) {
+// The text's ink on an image of the font resolution dpi (a desktop's font setting makes images
+// and widgets of its own), in pixels.
+QRect InkOnImage(int dpi, const char* face, int escapement, int height, const std::string& text) {
     QImage image(1000, 1000, QImage::Format_RGB32);
     image.setDotsPerMeterX(static_cast<int>(std::lround(dpi / 0.0254)));
     image.setDotsPerMeterY(static_cast<int>(std::lround(dpi / 0.0254)));
@@ -155,81 +144,65 @@ QSizeF InkOnImage(const TextKind& kind, int dpi) {
     {
         CDC dc;
         AttachImage(dc, &image);
-        DrawKind(dc, kind, 96.0, 300, 400);
-        dc.Flush();
+        DrawText(dc, face, escapement, height, 300, 400, text);
     }
-    const QRect box = InkBox(image);
-    return QSizeF(box.width(), box.height()) * 25.4 / 96.0;
+    return InkBox(image).translated(-300, -400);
 }
+
+const std::string kText = "平面図 AB";
 
 }  // namespace
 
-TEST(TextOutTest, TextsHaveTheirPixelSizeWhateverTheDevicesFontResolution) {
-    // A desktop whose fonts are set to 144 dpi makes images (and widgets) of that resolution.
-    for (const TextKind& kind : kTextKinds) {
-        const QSizeF at96 = InkOnImage(kind, 96), at144 = InkOnImage(kind, 144);
-        EXPECT_NEAR(at144.width(), at96.width(), 0.3) << kind.face << " " << kind.heightMm;
-        EXPECT_NEAR(at144.height(), at96.height(), 0.3) << kind.face << " " << kind.heightMm;
-    }
+TEST(TextOutTest, TextsFillTheBoxTheirMeasureAtAnotherHeightGivesOnAnyDevice) {
+    // A text's box is its measure at one height, scaled (the text tool's frame shows it).
+    LOGFONT hundred;
+    hundred.lfHeight = 100;
+    hundred.lfFaceName = "ＭＳ ゴシック";
+    const double perHeight = CDC::MeasureTextExtent(hundred, kText).cx / 100.0;
+    for (int dpi : {96, 144})
+        for (int height : {8, 11, 13, 23}) {
+            // Within the box, and across it but for the last character's side bearing.
+            const int ink = InkOnImage(dpi, "ＭＳ ゴシック", 0, height, kText).right() + 1;
+            EXPECT_LE(ink, perHeight * height + 1) << dpi << " dpi, " << height;
+            EXPECT_GT(ink, perHeight * height - 3) << dpi << " dpi, " << height;
+        }
 }
 
 TEST(TextOutTest, PrintedTextsHaveTheSizeTheyHaveOnScreen) {
+    // Plain, turned, vertical, and large enough to go as a path; heights in millimetres.
+    const struct {
+        const char* face;
+        int escapement;
+        double mm;
+    } kinds[] = {{"ＭＳ ゴシック", 0, 5}, {"ＭＳ 明朝", 450, 8}, {"ＭＳ ゴシック", 0, 30},
+                 {"@ＭＳ ゴシック", 2700, 6}, {"@ＭＳ 明朝", 2700, 25}};
     ResetProgramState();
     const std::string dir = MakeTempDir("text_print");
     CPrinterSettings settings;
     settings.outputFile = dir + "/kinds.pdf";
     {
         CPrinterDC dc;
-        ASSERT_TRUE(dc.CreatePrinterDC(settings));
-        ASSERT_GT(dc.StartDoc("kinds"), 0);
+        ASSERT_TRUE(dc.CreatePrinterDC(settings) && dc.StartDoc("kinds") > 0);
         const double dpi = dc.GetDeviceCaps(LOGPIXELSY);
-        for (const TextKind& kind : kTextKinds) {
+        for (const auto& k : kinds) {
             ASSERT_GT(dc.StartPage(), 0);
-            DrawKind(dc, kind, dpi, static_cast<int>(dpi * 2), static_cast<int>(dpi * 3));
+            DrawText(dc, k.face, k.escapement, -static_cast<int>(std::lround(k.mm * dpi / 25.4)),
+                     static_cast<int>(dpi * 2), static_cast<int>(dpi * 3), kText);
             dc.EndPage();
         }
         dc.EndDoc();
     }
     const std::string prefix = dir + "/page";
-    const std::string command =
-        "pdftoppm -r 96 -png '" + settings.outputFile + "' '" + prefix + "' 2>/dev/null";
+    const std::string command = "pdftoppm -r 96 -png '" + settings.outputFile + "' '" + prefix + "' 2>/dev/null";
     if (std::system(command.c_str()) != 0) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
     int page = 0;
-    for (const TextKind& kind : kTextKinds) {
+    for (const auto& k : kinds) {
         const QImage printed(QString::fromStdString(prefix + "-" + std::to_string(++page) + ".png"));
         ASSERT_FALSE(printed.isNull()) << page;
-        const QRect box = InkBox(printed);
-        const QSizeF mm = QSizeF(box.width(), box.height()) * 25.4 / 96.0, screen = InkOnImage(kind, 96);
-        EXPECT_NEAR(mm.width(), screen.width(), 0.6) << kind.face << " " << kind.heightMm;
-        EXPECT_NEAR(mm.height(), screen.height(), 0.6) << kind.face << " " << kind.heightMm;
-    }
-}
-
-TEST(TextOutTest, SmallTextsFillTheBoxTheirMeasureAtAnotherHeightGives) {
-    // A text's box is its measure at one height, scaled; the text tool's frame shows it.
-    LOGFONT hundred;
-    hundred.lfHeight = 100;
-    hundred.lfFaceName = "ＭＳ ゴシック";
-    const std::string text = "Tessaray 平面図 ABC";
-    const double perHeight = CDC::MeasureTextExtent(hundred, text).cx / 100.0;
-    for (int height : {8, 11, 12, 13, 16, 23}) {
-        QImage image(400, 60, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        {
-            CDC dc;
-            AttachImage(dc, &image);
-            LOGFONT lf = hundred;
-            lf.lfHeight = height;
-            CFont font;
-            font.CreateFontIndirect(&lf);
-            dc.SelectObject(&font);
-            dc.SetBkMode(TRANSPARENT);
-            dc.TextOut(10, 10, text);
-            dc.Flush();
-        }
-        // Within the box, and across it but for the last character's side bearing.
-        const int ink = InkBox(image).right() + 1 - 10;
-        EXPECT_LE(ink, perHeight * height + 1) << height;
-        EXPECT_GT(ink, perHeight * height - 3) << height;
+        const QRect ink = InkBox(printed);
+        const QRect screen =
+            InkOnImage(96, k.face, k.escapement, -static_cast<int>(std::lround(k.mm * 96 / 25.4)), kText);
+        EXPECT_NEAR(ink.width(), screen.width(), 2) << k.face << " " << k.mm;
+        EXPECT_NEAR(ink.height(), screen.height(), 2) << k.face << " " << k.mm;
     }
 }

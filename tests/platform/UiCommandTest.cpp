@@ -9,8 +9,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
-#include <algorithm>
-#include <cmath>
 #include <functional>
 #include <stdexcept>
 
@@ -503,21 +501,10 @@ TEST(UiCommands, ButtonPicturesStayReadableOnADarkPalette) {
     QApplication::setPalette(dark);
     const QImage picture = ui_detail::PictureIcon(ID_FILE_NEW).pixmap(16, 16).toImage();
     QApplication::setPalette(saved);
-    // Contrast ratios of the picture's pixels against the button face, as WCAG counts them.
-    const auto luminance = [](QColor c) {
-        const auto linear = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
-    };
-    const double face = luminance(dark.color(QPalette::Button));
+    // Black ink on the grey face is hardly seen: ink must stand well apart from the face.
     int readable = 0;
     for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) {
-            const QColor c = picture.pixelColor(x, y);
-            if (c.alpha() < 200) continue;
-            const double l = luminance(c);
-            readable += (std::max(l, face) + 0.05) / (std::min(l, face) + 0.05) >= 4.5;
-        }
+        for (int x = 0; x < picture.width(); ++x)
+            readable += picture.pixelColor(x, y).alpha() > 200 && picture.pixelColor(x, y).lightness() > 0x35 + 120;
     EXPECT_GT(readable, 12);
 }

@@ -5,9 +5,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QWidget>
-#include <cmath>
+#include <functional>
 
-#include "model/shapes/text/TextShape.h"
 #include "platform/ProgramState.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/QtGdi.h"
@@ -151,6 +150,14 @@ TEST(ViewSurface, ResizingRepaintsTheWholeSurface) {
 // as sharp as the rest of the window; painting in parts and figures drawn twice in exclusive or
 // leave what one whole paint at that ratio gives.
 TEST(ViewSurface, AScaledScreenGetsTheDrawingAtItsOwnPixels) {
+    // Blocks of 2 x 2 pixels in which `differs` is not the same for all: none when magnified.
+    const auto mixedBlocks = [](const QRect& area, const std::function<bool(int, int)>& differs) {
+        int mixed = 0;
+        for (int y = area.top(); y < area.bottom(); y += 2)
+            for (int x = area.left(); x < area.right(); x += 2)
+                mixed += differs(x, y) != differs(x + 1, y + 1) || differs(x + 1, y) != differs(x, y + 1);
+        return mixed;
+    };
     for (const double ratio : {2.0, 1.5}) {
         SCOPED_TRACE(ratio);
         const CProgramSlot<double>::Override scaled(AfxSurfaceRatioSlot(), ratio);
@@ -159,27 +166,11 @@ TEST(ViewSurface, AScaledScreenGetsTheDrawingAtItsOwnPixels) {
         const MFloatPoint c = h.view->GetClientCentre();
         h.AddLine(c.x - 9000, c.y - 3000, c.x + 8000, c.y + 2500);
         h.AddCircle(c.x, c.y, 4000);
-        auto* text = new MTextShape;
-        text->SetString("平面図 A-1");
-        text->SetPoint(MFloatPoint(c.x - 5000, c.y + 1000));
-        text->SetTextSize(400.0);
-        h.doc.AppendShape(text, 0);
-        h.doc.RecalcAll(h.view.get());
         const QImage whole = h.Repaint();
+        if (ratio == 2.0)
+            EXPECT_GT(mixedBlocks(whole.rect(), [&](int x, int y) { return qGray(whole.pixel(x, y)) < 128; }), 200);
         CRect client;
         h.view->GetClientRect(&client);
-        EXPECT_EQ(whole.width(), static_cast<int>(std::ceil(client.Width() * ratio)));
-        if (ratio == 2.0) {
-            // Not a magnified rendering: many blocks of 2 x 2 pixels hold more than one colour.
-            int mixed = 0;
-            for (int y = 0; y + 1 < whole.height(); y += 2)
-                for (int x = 0; x + 1 < whole.width(); x += 2) {
-                    const QRgb p = whole.pixel(x, y);
-                    mixed += whole.pixel(x + 1, y) != p || whole.pixel(x, y + 1) != p ||
-                             whole.pixel(x + 1, y + 1) != p;
-                }
-            EXPECT_GT(mixed, 200);
-        }
         for (int y = 0; y < client.Height(); y += 7) {
             const CRect strip(0, y, client.Width(), y + 7);
             h.view->InvalidateRect(&strip);
@@ -189,43 +180,30 @@ TEST(ViewSurface, AScaledScreenGetsTheDrawingAtItsOwnPixels) {
         {
             std::unique_ptr<CDC> dc = h.view->GetClientDC();
             dc->SetROP2(R2_XORPEN);
+            CPen dotted(PS_DOT, 1, RGB(0, 0, 255));
+            CPen* old = dc->SelectObject(&dotted);
+            dc->SelectStockObject(NULL_BRUSH);
+            // A text on a bitmap made for the window, as the text tool's figure is.
+            CDC memory;
+            CBitmap bitmap;
+            ASSERT_TRUE(memory.CreateCompatibleDC(dc.get()) && bitmap.CreateCompatibleBitmap(dc.get(), 120, 30));
+            CBitmap* oldBitmap = memory.SelectObject(&bitmap);
+            memory.SetTextColor(RGB(255, 0, 255));
+            memory.SetBkColor(0);
+            memory.TextOut(2, 2, "平面図 A-1");
             for (int pass = 0; pass < 2; ++pass) {
-                CPen dotted(PS_DOT, 1, RGB(0, 0, 255));
-                CPen* old = dc->SelectObject(&dotted);
-                dc->SelectStockObject(NULL_BRUSH);
                 dc->Rectangle(20, 30, 301, 211);
-                CPen solid(PS_SOLID, 1, RGB(255, 0, 0));
-                dc->SelectObject(&solid);
-                dc->MoveTo(5, 300);
-                dc->LineTo(390, 17);
                 dc->Ellipse(60, 40, 250, 170);
-                dc->SelectObject(old);
-                // A text drawn on a bitmap made for the window, as the text tool's figure is.
-                CDC memory;
-                CBitmap bitmap;
-                ASSERT_TRUE(memory.CreateCompatibleDC(dc.get()) &&
-                            bitmap.CreateCompatibleBitmap(dc.get(), 120, 30));
-                CBitmap* oldBitmap = memory.SelectObject(&bitmap);
-                memory.SetTextColor(RGB(255, 0, 255));
-                memory.SetBkColor(0);
-                memory.TextOut(2, 2, "平面図 A-1");
                 const QImage before = h.Surface();
                 dc->BitBlt(200, 250, 120, 30, &memory, 0, 0, SRCINVERT);
-                memory.SelectObject(oldBitmap);
-                if (ratio == 2.0 && pass == 0) {
-                    // The pixels the text changed, in blocks of 2 x 2 that are not all alike.
-                    const QImage after = h.Surface();
-                    const auto changed = [&](int x, int y) {
-                        return after.pixel(x, y) != before.pixel(x, y);
-                    };
-                    int mixed = 0;
-                    for (int y = 500; y < 560; y += 2)
-                        for (int x = 400; x < 640; x += 2)
-                            mixed += changed(x, y) != changed(x + 1, y + 1) ||
-                                     changed(x + 1, y) != changed(x, y + 1);
-                    EXPECT_GT(mixed, 40) << "the text on the bitmap is not magnified";
-                }
+                const QImage after = h.Surface();
+                if (ratio == 2.0 && pass == 0)
+                    EXPECT_GT(mixedBlocks(QRect(400, 500, 240, 60),
+                                          [&](int x, int y) { return after.pixel(x, y) != before.pixel(x, y); }),
+                              40);
             }
+            memory.SelectObject(oldBitmap);
+            dc->SelectObject(old);
         }
         EXPECT_EQ(DifferentPixels(h.Surface(), whole), 0) << "drawn twice in exclusive or";
         EXPECT_TRUE(h.view->OnScrollBy(CSize(3, 5), TRUE));

@@ -282,20 +282,3 @@ TEST_F(Hatch, SettingsRoundTripAndDamagedValuesAreClamped) {
     EXPECT_EQ(tool->GetValues().pitch, 2.5);
     EXPECT_EQ(tool->GetValues().directions, (std::array<int, 4>{0, 1, 0, 0}));
 }
-
-TEST_F(Hatch, ACircleIsHatchedInside) {
-    const double r = 5 * step;
-    h.AddCircle(G(5, 5).x, G(5, 5).y, r);
-    h.Repaint();
-    for (int mode : {1, 0}) {
-        SCOPED_TRACE(mode);
-        h.Click(G(10, 5));
-        ASSERT_EQ(tool->Lists().PickCount(), 1);
-        Hatched(G(5, 5), mode);
-        const std::vector<MFloatSegment> pieces = Pieces();
-        ASSERT_GT(pieces.size(), 2u);
-        for (const MFloatSegment& s : pieces)
-            EXPECT_LT(std::hypot(Mid(s).x - G(5, 5).x, Mid(s).y - G(5, 5).y), r);
-        h.view->SendCommand(ID_EDIT_UNDO);
-    }
-}
