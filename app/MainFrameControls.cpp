@@ -123,7 +123,7 @@ void MMainFrame::SetControlFont() {
         stock->GetLogFont(&font);
     }
     m_controlFont.CreateFontIndirect(&font);
-    const QFont qfont = MakeQFont(font, 96.0);
+    const QFont qfont = MakeQFont(font);
     for (CWnd* control : std::initializer_list<CWnd*>{
              &m_zoomCombo, &m_lineStyleCombo, &m_fontNameCombo, &m_fontSizeCombo, &m_lineWidthCombo,
              &m_startArrowCombo, &m_startArrowSizeCombo, &m_endArrowCombo, &m_endArrowSizeCombo})

@@ -9,14 +9,13 @@
 
 #include "model/CadView.h"
 #include "model/helpers/TextStream.h"
+#include "model/render/DrawFlags.h"
 #include "model/settings/OptionRecord.h"
 #include "model/shapes/CadShape.h"
 #include "model/shapes/containers/LShapeArray.h"
 #include "platform/Archive.h"
 #include "platform/TextFile.h"
 #include "platform/gdi/DC.h"
-
-BOOL DrawingToMetafile = FALSE;
 
 IMPLEMENT_SERIAL(MDocShapeArray, CObject, 1)
 
@@ -218,7 +217,7 @@ void MDocShapeArray::Draw(MCadView* view, CDC* dc) {
         const bool current = i == m_current;
         if (dc->IsPrinting()) {
             if (l->IsPrintable() && l->IsVisible()) l->DrawClipped(view, dc);
-        } else if (DrawingToMetafile) {
+        } else if (IsMetafileDrawing()) {
             if (l->IsVisible()) l->DrawAll(view, dc);
         } else if (mode & kLayerOthersShown) {
             if (current || l->IsVisible()) l->DrawClipped(view, dc);

@@ -32,9 +32,6 @@ enum : WORD {
     kLayerOthersSelectable = 0x10  // picking also on other visible, selectable layers
 };
 
-// Set while the view renders into a metafile: every visible layer is then drawn whole.
-extern BOOL DrawingToMetafile;
-
 class MDocShapeArray : public CObject {
     DECLARE_SERIAL(MDocShapeArray)
 public:
@@ -100,6 +97,7 @@ public:
 
     // The current layer, or, with display-mode bit 0x10, any visible and selectable layer.
     BOOL IsEditable(int layer) const;
+    // Into a metafile (IsMetafileDrawing) every visible layer is drawn whole, in its own colours.
     void Draw(MCadView* view, CDC* dc);
     // The topmost shape of the editable layers within tolerance of the point (the view's logical
     // pixels), trying the layers from the last; *layer receives its layer, or -1.

@@ -254,19 +254,19 @@ void ReadFillStyleText(std::istream& is, MFillStyle& f) {
         default:
             return;  // an unknown gradation leaves the record as it was
     }
-    if (!is || !IsValidPairing(read.kind, count)) {
-        is.setstate(std::ios::failbit);
+    if (!is) {
         f.Clear();
         return;
     }
-    read.count = count;
-    for (int i = 0; i < count; ++i) {
+    // Two colours, or else three and the middle whatever count the record gave.
+    read.count = count == 2 ? 2 : 3;
+    for (int i = 0; i < read.count; ++i) {
         if (!ReadColorText(is, read.colors[i])) {
             f.Clear();
             return;
         }
     }
-    if (count == 3 && !(is >> read.middle)) {
+    if (read.count == 3 && !(is >> read.middle)) {
         f.Clear();
         return;
     }

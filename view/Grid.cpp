@@ -61,7 +61,9 @@ void MGrid::Draw(MCadView* view, CDC* dc, BOOL showGrid) {
 
     CRect clip;
     dc->GetClipBox(&clip);
-    clip.InflateRect(1, 1);
+    // A dot on a scaled screen reaches into the pixel below and beside it: the dots of the pixels
+    // around the clip are drawn too.
+    clip.InflateRect(2, 2);
     MFloatRect area = view->LogicalToDocRect(clip);
     area.Normalize();
     MFloatRect paper = view->PaperToDocRect(Edges(0.0, 0.0, m_paperWidth, -m_paperHeight));

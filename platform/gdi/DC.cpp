@@ -275,10 +275,13 @@ struct CDC::Impl {
 
     bool CanDraw() const { return backend != nullptr; }
 
-    // Thin solid runs go uncut to a back end that clips them itself (see TakesLongThinLines).
+    // Thin solid and styled runs go uncut to a back end that clips them itself (see
+    // TakesLongThinLines): a cut at the clip would restart a pattern where the painted part begins.
     bool KeepsRunsWhole() const {
         const LOGPEN& pen = s.a.pen;
-        return backend && pen.lopnStyle == PS_SOLID && pen.lopnWidth.x <= 1 && backend->TakesLongThinLines();
+        const bool patterned = pen.lopnStyle >= PS_DASH && pen.lopnStyle <= PS_DASHDOTDOT;
+        return backend && (pen.lopnStyle == PS_SOLID || patterned) && pen.lopnWidth.x <= 1 &&
+               backend->TakesLongThinLines();
     }
     void AddRun(const GdiPointF* pts, int n, const Guard& g, std::vector<GdiPointF>& out,
                 std::vector<int>& counts) const {

@@ -521,7 +521,7 @@ void EmfBackend::TextOut(double x, double y, UINT options, const RECT* rect, con
     SelectFont(a.font);
 
     // UTF-16 units with their advances; the running position is rounded, so the sum stays exact.
-    const GdiFont f = MakeGdiFont(a.font, m_ref.dpiY);
+    const GdiFont f = MakeGdiFont(a.font);
     std::u16string units;
     std::vector<LONG> dx;
     double pos = 0.0;

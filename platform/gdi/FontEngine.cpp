@@ -21,7 +21,6 @@ namespace {
 
 const char* const kGothic = "Noto Sans CJK JP";
 const char* const kMincho = "Noto Serif CJK JP";
-constexpr double kReferenceDpi = 96.0;
 // Default cell height of a font asked for with height 0.
 constexpr double kDefaultCell = 16.0;
 
@@ -85,7 +84,7 @@ FaceMetrics MetricsOf(const QFont& base) {
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     QFont probe(base);
-    probe.setPointSizeF(100.0 * 72.0 / kReferenceDpi);
+    probe.setPixelSize(100);
     const QFontMetricsF fm(probe, MeasureDevice());
     FaceMetrics m;
     const double cell = fm.ascent() + fm.descent();
@@ -134,14 +133,7 @@ std::vector<std::string> EnumFontFamilies() {
 
 namespace {
 
-// Advances are measured at the reference resolution; the font may be sized for another.
-QFont ReferenceFont(const GdiFont& f) {
-    QFont measured(f.font);
-    measured.setPointSizeF(std::max(f.em, 0.1) * 72.0 / kReferenceDpi);
-    return measured;
-}
-
-GdiFont BuildGdiFont(const LOGFONT& lf, double dpi) {
+GdiFont BuildGdiFont(const LOGFONT& lf) {
     GdiFont f;
     f.vertical = !lf.lfFaceName.empty() && lf.lfFaceName[0] == '@';
     f.escapement = lf.lfEscapement / 10.0;
@@ -160,13 +152,17 @@ GdiFont BuildGdiFont(const LOGFONT& lf, double dpi) {
     }
     f.ascent = std::round(cell * m.ascentShare);
     f.descent = std::round(cell) - f.ascent;
-    // Qt takes sizes in points of the target device; below a tenth of a pixel nothing is legible.
-    f.font.setPointSizeF(std::max(f.em, 0.1) * 72.0 / (dpi > 0 ? dpi : kReferenceDpi));
-    if (lf.lfWidth > 0 && m.avgCharPerEm > 0 && f.em > 0) {
-        const double stretch = 100.0 * lf.lfWidth / (m.avgCharPerEm * f.em);
+    if (lf.lfWidth > 0 && m.avgCharPerEm > 0 && f.em > 0)
+        f.widthStretch = lf.lfWidth / (m.avgCharPerEm * f.em);
+    // Sized in pixels, which no device's resolution (nor the desktop's font setting) changes. The
+    // text engine takes whole pixel sizes only: the stretch makes up the fraction, so that widths
+    // grow with the height as the box a text measures at another size says.
+    const int pixels = std::max(1, static_cast<int>(std::lround(f.em)));
+    f.font.setPixelSize(pixels);
+    const double stretch = 100.0 * f.widthStretch * std::max(f.em, 0.1) / pixels;
+    if (std::lround(stretch) != 100)
         f.font.setStretch(static_cast<int>(std::clamp(std::round(stretch), 1.0, 4000.0)));
-    }
-    f.measureKey = ReferenceFont(f).key();
+    f.measureKey = f.font.key();
     return f;
 }
 
@@ -184,24 +180,24 @@ Value FindOrMake(std::mutex& lock, std::map<Key, Value>& values, Key key, Make m
 
 }  // namespace
 
-GdiFont MakeGdiFont(const LOGFONT& lf, double dpi) {
-    // Everything of the LOGFONT that BuildGdiFont reads, and the resolution.
-    using Key = std::tuple<LONG, LONG, LONG, LONG, BYTE, BYTE, BYTE, std::string, double>;
+GdiFont MakeGdiFont(const LOGFONT& lf) {
+    // Everything of the LOGFONT that BuildGdiFont reads.
+    using Key = std::tuple<LONG, LONG, LONG, LONG, BYTE, BYTE, BYTE, std::string>;
     static std::mutex lock;
     static auto* fonts = new std::map<Key, GdiFont>;
-    Key key{lf.lfHeight,    lf.lfWidth,     lf.lfEscapement, lf.lfWeight, lf.lfItalic,
-            lf.lfUnderline, lf.lfStrikeOut, lf.lfFaceName,   dpi};
-    return FindOrMake(lock, *fonts, std::move(key), [&] { return BuildGdiFont(lf, dpi); });
+    Key key{lf.lfHeight, lf.lfWidth,     lf.lfEscapement, lf.lfWeight,
+            lf.lfItalic, lf.lfUnderline, lf.lfStrikeOut,  lf.lfFaceName};
+    return FindOrMake(lock, *fonts, std::move(key), [&] { return BuildGdiFont(lf); });
 }
 
-QFont MakeQFont(const LOGFONT& font, double dpiY) {
-    return MakeGdiFont(font, dpiY).font;
+QFont MakeQFont(const LOGFONT& font) {
+    return MakeGdiFont(font).font;
 }
 
 namespace {
 
 TEXTMETRIC BuildTextMetrics(const LOGFONT& lf) {
-    const GdiFont f = MakeGdiFont(lf, kReferenceDpi);
+    const GdiFont f = MakeGdiFont(lf);
     const QFontMetricsF fm(f.font, MeasureDevice());
     TEXTMETRIC tm;
     tm.tmAscent = static_cast<LONG>(f.ascent);
@@ -293,14 +289,13 @@ MeasuredFont& MeasuredFontOf(const LOGFONT& lf) {
     static auto* fonts = new std::map<MeasureKey, std::unique_ptr<MeasuredFont>>;
     MeasureKey key{lf.lfHeight,    lf.lfWidth,   lf.lfWeight,         lf.lfItalic,  lf.lfUnderline,
                    lf.lfStrikeOut, lf.lfCharSet, lf.lfPitchAndFamily, lf.lfFaceName};
-    return FindOrAdd(*fonts, std::move(key), [&] { return ReferenceFont(MakeGdiFont(lf, kReferenceDpi)); });
+    return FindOrAdd(*fonts, std::move(key), [&] { return MakeGdiFont(lf).font; });
 }
 
 // A font made already, by the description of its reference font.
 MeasuredFont& MeasuredFontOf(const GdiFont& f) {
     static auto* fonts = new std::map<QString, std::unique_ptr<MeasuredFont>>;
-    return FindOrAdd(*fonts, f.measureKey.isEmpty() ? ReferenceFont(f).key() : f.measureKey,
-                     [&] { return ReferenceFont(f); });
+    return FindOrAdd(*fonts, f.measureKey.isEmpty() ? f.font.key() : f.measureKey, [&] { return f.font; });
 }
 
 }  // namespace

@@ -10,8 +10,9 @@
 #include "platform/gdi/GdiTypes.h"
 
 struct GdiFont {
-    QFont font;               // sized for the device resolution it was made for
+    QFont font;               // sized in pixels, whatever device it draws on
     double em = 0.0;          // character height in device pixels
+    double widthStretch = 1.0;  // the narrowing or widening that the asked character width makes
     double ascent = 0.0;      // pixels above the baseline (cell)
     double descent = 0.0;     // pixels below the baseline (cell)
     bool vertical = false;    // "@" face: laid out glyph by glyph
@@ -19,8 +20,7 @@ struct GdiFont {
     QString measureKey;       // the key of the font its advances are measured in, made once
 };
 
-// dpi is the resolution of the device the font will draw on (its pixel sizes stay in pixels).
-GdiFont MakeGdiFont(const LOGFONT& font, double dpi = 96.0);
+GdiFont MakeGdiFont(const LOGFONT& font);
 TEXTMETRIC MeasureTextMetrics(const LOGFONT& font);
 // Whole-pixel advance of the text; byteExtents (optional) receives the extent after each
 // CP932 byte as described in GdiBackend::MeasureText.

@@ -48,10 +48,12 @@ public:
     // The drawable area in device pixels (right and bottom exclusive); empty when nothing is drawn.
     virtual CRect GetBounds() const = 0;
     virtual bool IsPrinting() const { return false; }
+    // The device pixels per logical pixel of the target (a window's surface on a scaled screen).
+    virtual double PixelRatio() const { return 1.0; }
     virtual bool IsMonochrome() const { return false; }
     // Whether the context answers attribute queries (the class library's attribute context).
     virtual bool HasAttribDC() const { return true; }
-    // Whether runs of a thin solid pen may come uncut, with coordinates anywhere within the
+    // Whether runs of a thin solid or styled pen may come uncut, with coordinates anywhere within the
     // context's limit (2^27): the back end clips them exactly, so that a line shows the same
     // pixels however far it reaches. Otherwise the context cuts them near the target first.
     virtual bool TakesLongThinLines() const { return false; }

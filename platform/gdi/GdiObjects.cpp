@@ -252,11 +252,15 @@ namespace {
 // Larger surfaces are refused rather than risking an allocation failure.
 constexpr qint64 kMaxSurfacePixels = qint64(1) << 28;
 
-std::shared_ptr<CBitmap::Surface> NewSurface(int width, int height, bool monochrome) {
+// ratio: the device pixel ratio of the context the bitmap is to be shown on, whose logical pixels
+// it has (each as ratio x ratio of its own).
+std::shared_ptr<CBitmap::Surface> NewSurface(int width, int height, bool monochrome, double ratio = 1.0) {
     if (width <= 0 || height <= 0 || qint64(width) * height > kMaxSurfacePixels) return nullptr;
     auto s = std::make_shared<CBitmap::Surface>();
-    s->image = QImage(width, height, QImage::Format_RGB32);
+    const auto pixels = [ratio](int n) { return static_cast<int>(std::ceil(n * ratio - 1e-9)); };
+    s->image = QImage(pixels(width), pixels(height), QImage::Format_RGB32);
     if (s->image.isNull()) return nullptr;
+    s->image.setDevicePixelRatio(ratio);
     s->image.setDotsPerMeterX(3780);
     s->image.setDotsPerMeterY(3780);
     s->image.fill(Qt::black);
@@ -282,12 +286,14 @@ void CBitmap::SetSurface(std::shared_ptr<Surface> surface) {
 BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
     if (m_valid) return FALSE;
     bool mono = false;
+    double ratio = 1.0;
     if (dc) {
         const CBitmap* current = dc->GetCurrentBitmap();
         mono = current ? current->IsMonochrome() != FALSE
                        : (dc->GetBackend() && dc->GetBackend()->IsMonochrome());
+        if (dc->GetBackend()) ratio = dc->GetBackend()->PixelRatio();
     }
-    auto s = NewSurface(width, height, mono);
+    auto s = NewSurface(width, height, mono, ratio);
     if (!s) return FALSE;
     SetSurface(std::move(s));
     return TRUE;
@@ -344,8 +350,9 @@ BOOL CBitmap::CreateFromDib(const BITMAPINFO* info, const void* bits) {
 int CBitmap::GetBitmap(BITMAP* bitmap) const {
     if (!m_surface || !bitmap) return 0;
     bitmap->bmType = 0;
-    bitmap->bmWidth = m_surface->image.width();
-    bitmap->bmHeight = m_surface->image.height();
+    const CSize size = GetBitmapDimension();
+    bitmap->bmWidth = size.cx;
+    bitmap->bmHeight = size.cy;
     bitmap->bmPlanes = 1;
     bitmap->bmBitsPixel = m_surface->monochrome ? 1 : 32;
     bitmap->bmWidthBytes = m_surface->monochrome ? ((bitmap->bmWidth + 15) / 16) * 2 : bitmap->bmWidth * 4;
@@ -353,7 +360,10 @@ int CBitmap::GetBitmap(BITMAP* bitmap) const {
 }
 
 CSize CBitmap::GetBitmapDimension() const {
-    return m_surface ? CSize(m_surface->image.width(), m_surface->image.height()) : CSize();
+    if (!m_surface) return CSize();
+    const double ratio = m_surface->image.devicePixelRatio();
+    return CSize(static_cast<LONG>(m_surface->image.width() / ratio + 1e-9),
+                 static_cast<LONG>(m_surface->image.height() / ratio + 1e-9));
 }
 
 BOOL CBitmap::IsMonochrome() const {
@@ -361,7 +371,10 @@ BOOL CBitmap::IsMonochrome() const {
 }
 
 COLORREF CBitmap::GetPixel(int x, int y) const {
-    if (!m_surface || !m_surface->image.valid(x, y)) return 0xFFFFFFFF;
+    if (!m_surface) return 0xFFFFFFFF;
+    const double ratio = m_surface->image.devicePixelRatio();
+    x = static_cast<int>(std::ceil(x * ratio - 1e-9)), y = static_cast<int>(std::ceil(y * ratio - 1e-9));
+    if (!m_surface->image.valid(x, y)) return 0xFFFFFFFF;
     return FromQRgb(m_surface->image.pixel(x, y));
 }
 

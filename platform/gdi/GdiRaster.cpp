@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -19,7 +20,7 @@ inline void Put(std::uint32_t* pixel, std::uint32_t colour) {
 
 template <bool Xor = false>
 inline void Line(std::uint32_t* pixels, std::ptrdiff_t stride, std::int64_t x0, std::int64_t y0,
-                 std::int64_t dx, std::int64_t dy, std::uint32_t colour) {
+                 std::int64_t dx, std::int64_t dy, std::uint32_t colour, int thickness = 1) {
     const std::int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
     const bool xMajor = adx >= ady;
     const std::int64_t n = xMajor ? adx : ady, dv = xMajor ? dy : dx;
@@ -41,6 +42,9 @@ inline void Line(std::uint32_t* pixels, std::ptrdiff_t stride, std::int64_t x0, 
     // prediction cannot follow.
     for (std::int64_t k = 0; k < n; ++k) {
         Put<Xor>(pixel, colour);
+        // A thicker line goes on across its major axis.
+        for (int t = 1; t < thickness; ++t)
+            Put<Xor>(pixel + t * vStep, colour);
         e -= stepR;
         const std::int64_t across = e >> 63;  // all ones when e < 0
         pixel += step + (vStep & across);
@@ -529,21 +533,27 @@ void GdiRaster::Stroke(const GdiPointF* points, int n, bool closed, std::uint32_
         const std::int64_t x1 = last && closed ? static_cast<std::int64_t>(points[0].x) : X[m - 1];
         const std::int64_t y1 = last && closed ? static_cast<std::int64_t>(points[0].y) : Y[m - 1];
         l = std::min(l, x1), r = std::max(r, x1), t = std::min(t, y1), b = std::max(b, y1);
-        const bool inside = l >= m_clip.left && r < m_clip.right && t >= m_clip.top && b < m_clip.bottom;
+        const int more = m_thickness - 1;
+        const bool inside =
+            l >= m_clip.left && r + more < m_clip.right && t >= m_clip.top && b + more < m_clip.bottom;
+        // A thicker line is the line again, moved across its major axis by one pixel at a time.
+        const auto segment = [&](std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by) {
+            if (inside) {
+                Line<Xor>(m_pixels, m_stride, ax, ay, bx - ax, by - ay, colour, m_thickness);
+                return;
+            }
+            const bool xMajor = std::llabs(bx - ax) >= std::llabs(by - ay);
+            for (int k = 0; k <= more; ++k) {
+                const std::int64_t ox = xMajor ? 0 : k, oy = xMajor ? k : 0;
+                Segment<Xor>(ax + ox, ay + oy, bx + ox, by + oy, colour);
+            }
+        };
         for (int i = 0; i + 1 < m; ++i) {
             if (X[i] == X[i + 1] && Y[i] == Y[i + 1]) continue;
-            if (inside)
-                Line<Xor>(m_pixels, m_stride, X[i], Y[i], X[i + 1] - X[i], Y[i + 1] - Y[i], colour);
-            else
-                Segment<Xor>(X[i], Y[i], X[i + 1], Y[i + 1], colour);
+            segment(X[i], Y[i], X[i + 1], Y[i + 1]);
         }
         if (last) {
-            if (closed && (X[m - 1] != x1 || Y[m - 1] != y1)) {
-                if (inside)
-                    Line<Xor>(m_pixels, m_stride, X[m - 1], Y[m - 1], x1 - X[m - 1], y1 - Y[m - 1], colour);
-                else
-                    Segment<Xor>(X[m - 1], Y[m - 1], x1, y1, colour);
-            }
+            if (closed && (X[m - 1] != x1 || Y[m - 1] != y1)) segment(X[m - 1], Y[m - 1], x1, y1);
             break;
         }
         start += m - 1;
@@ -574,6 +584,90 @@ void GdiRaster::XorRuns(const GdiPointF* points, const int* counts, int runCount
     int k = 0;
     for (int i = 0; i < runCount; ++i) {
         Stroke<true>(points + k, counts[i], false, colour);
+        k += counts[i];
+    }
+}
+
+GdiRaster::Pattern GdiRaster::PenPattern(int style, int stride) {
+    // Pixels on, off, on, ...: every pattern repeats after 24 steps.
+    static const std::vector<int> kDash{18, 6}, kDot{3, 3}, kDashDot{9, 6, 3, 6},
+        kDashDotDot{9, 3, 3, 3, 3, 3};
+    const std::vector<int>* lengths = style == PS_DASH         ? &kDash
+                                      : style == PS_DOT        ? &kDot
+                                      : style == PS_DASHDOT    ? &kDashDot
+                                      : style == PS_DASHDOTDOT ? &kDashDotDot
+                                                               : nullptr;
+    Pattern pattern;
+    if (!lengths) return pattern;
+    pattern.stride = std::max(1, stride);
+    pattern.mask = 0;
+    pattern.period = 0;
+    for (std::size_t i = 0; i < lengths->size(); ++i) {
+        for (int k = 0; k < (*lengths)[i]; ++k, ++pattern.period)
+            if (i % 2 == 0) pattern.mask |= 1u << pattern.period;
+    }
+    return pattern;
+}
+
+template <bool Xor>
+void GdiRaster::PatternSegment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                               std::uint32_t colour, Pattern pattern, std::int64_t phase) {
+    const std::int64_t dx = x1 - x0, dy = y1 - y0;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const std::int64_t u0 = xMajor ? x0 : y0, v0 = xMajor ? y0 : x0;
+    const std::int64_t du = xMajor ? dx : dy, dv = xMajor ? dy : dx;
+    const std::int64_t n = std::llabs(du), su = du > 0 ? 1 : -1;
+    const std::int64_t uLow = xMajor ? m_clip.left : m_clip.top,
+                       uHigh = xMajor ? m_clip.right : m_clip.bottom;
+    const std::int64_t vLow = xMajor ? m_clip.top : m_clip.left,
+                       vHigh = xMajor ? m_clip.bottom : m_clip.right;
+    std::int64_t kFirst, kEnd;
+    if (su > 0) {
+        kFirst = std::max<std::int64_t>(0, uLow - u0);
+        kEnd = std::min<std::int64_t>(n, uHigh - u0);
+    } else {
+        kFirst = std::max<std::int64_t>(0, u0 - uHigh + 1);
+        kEnd = std::min<std::int64_t>(n, u0 - uLow + 1);
+    }
+    if (kFirst >= kEnd) return;
+    // The same pixels as Segment, of which those the pattern leaves out are skipped.
+    Walk v(v0, 2 * kFirst * dv - n, 2 * n, 2 * dv);
+    std::int64_t u = u0 + su * kFirst;
+    const std::int64_t cycle = std::int64_t(pattern.period) * pattern.stride;
+    std::int64_t at = (phase + kFirst) % cycle;
+    for (std::int64_t k = kFirst; k < kEnd; ++k) {
+        if (((pattern.mask >> (at / pattern.stride)) & 1u) && v.value >= vLow && v.value < vHigh)
+            Put<Xor>(xMajor ? &m_pixels[m_stride * v.value + u] : &m_pixels[m_stride * u + v.value], colour);
+        if (++at == cycle) at = 0;
+        u += su;
+        v.Next();
+    }
+}
+
+void GdiRaster::PatternRuns(const GdiPointF* points, const int* counts, int runCount, std::uint32_t colour,
+                            Pattern pattern, bool flips) {
+    if (m_clip.IsRectEmpty() || pattern.period <= 0) return;
+    if (flips) colour &= 0xFFFFFFu;
+    int k = 0;
+    for (int i = 0; i < runCount; ++i) {
+        std::int64_t phase = 0;
+        for (int j = 0; j + 1 < counts[i]; ++j) {
+            const auto x0 = static_cast<std::int64_t>(points[k + j].x),
+                       y0 = static_cast<std::int64_t>(points[k + j].y);
+            const auto x1 = static_cast<std::int64_t>(points[k + j + 1].x),
+                       y1 = static_cast<std::int64_t>(points[k + j + 1].y);
+            if (x0 == x1 && y0 == y1) continue;
+            const bool xMajor = std::llabs(x1 - x0) >= std::llabs(y1 - y0);
+            for (int t = 0; t < m_thickness; ++t) {
+                const std::int64_t ox = xMajor ? 0 : t, oy = xMajor ? t : 0;
+                if (flips)
+                    PatternSegment<true>(x0 + ox, y0 + oy, x1 + ox, y1 + oy, colour, pattern, phase);
+                else
+                    PatternSegment<false>(x0 + ox, y0 + oy, x1 + ox, y1 + oy, colour, pattern, phase);
+            }
+            phase = (phase + std::max(std::llabs(x1 - x0), std::llabs(y1 - y0))) %
+                    (std::int64_t(pattern.period) * pattern.stride);
+        }
         k += counts[i];
     }
 }

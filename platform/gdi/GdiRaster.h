@@ -25,6 +25,10 @@ public:
         m_clip = clip;
     }
 
+    // Lines from now on this many pixels thick: each segment again, moved across its major axis
+    // (down or right) by one pixel at a time.
+    void SetThickness(int pixels) { m_thickness = pixels < 1 ? 1 : pixels; }
+
     // Whether every coordinate is a whole multiple of grid (1 or 0.5) within kMaxCoordinate.
     static bool IsOnGrid(const GdiPointF* points, int count, double grid);
 
@@ -39,6 +43,20 @@ public:
     // The same pixels combined with the destination by exclusive or (the colour's low 24 bits; the
     // result is opaque): the tracking figures that are drawn twice to vanish.
     void XorRuns(const GdiPointF* points, const int* counts, int runCount, std::uint32_t colour);
+    // A thin pen's pattern over period pixel steps: bit i set draws the i-th step of each period.
+    struct Pattern {
+        std::uint32_t mask = ~0u;
+        int period = 1;
+        int stride = 1;  // pixels per step of the pattern
+    };
+    // The pattern of a styled pen (PS_DASH .. PS_DASHDOTDOT) in GDI's lengths, each step stride
+    // pixels long; solid otherwise.
+    static Pattern PenPattern(int style, int stride = 1);
+    // StrokeRuns (or XorRuns when flips) with a pattern that steps along each segment's major
+    // axis and goes on from segment to segment; every run starts it afresh. Whatever part of the
+    // target is clipped, a pixel keeps the place in the pattern it has in the whole run.
+    void PatternRuns(const GdiPointF* points, const int* counts, int runCount, std::uint32_t colour,
+                     Pattern pattern, bool flips);
     // A rectangle of pixels (right and bottom exclusive), clipped.
     void FillRect(const CRect& rect, std::uint32_t colour);
     // IsOnGrid for points about to be drawn on the target, asking for the pixel rows under a
@@ -134,7 +152,12 @@ private:
     template <bool Xor = false>
     void Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, std::uint32_t colour);
     void Span(int y, std::int64_t left, std::int64_t right, std::uint32_t colour);
+    // Segment with a pattern, its first pixel at step phase of the pattern.
+    template <bool Xor>
+    void PatternSegment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                        std::uint32_t colour, Pattern pattern, std::int64_t phase);
 
+    int m_thickness = 1;
     std::uint32_t* m_pixels = nullptr;
     std::ptrdiff_t m_stride = 0;
     CRect m_clip;

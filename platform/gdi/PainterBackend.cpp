@@ -15,6 +15,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -37,6 +38,8 @@ namespace {
 constexpr COLORREF kInvalidColor = 0xFFFFFFFF;
 // Above this character height text is drawn as a path clipped to the target.
 constexpr double kPathTextEm = 1024.0;
+// Glyph outlines are made at a size in pixels, which no device's resolution changes, then scaled.
+constexpr int kGlyphPixels = 256;
 // Lines waiting for the printer are drawn at the latest when their path holds this many points.
 constexpr int kMostWaitingPoints = 4096;
 
@@ -227,8 +230,8 @@ std::map<const QImage*, PainterBackend*>& ActivePainters() {
 class PainterBackend final : public GdiBackend {
 public:
     explicit PainterBackend(std::shared_ptr<CBitmap::Surface> surface)
-        : m_surface(std::move(surface)), m_image(&m_surface->image) {}
-    explicit PainterBackend(QImage* image) : m_image(image) {}
+        : m_surface(std::move(surface)), m_image(&m_surface->image), m_scale(m_image->devicePixelRatio()) {}
+    explicit PainterBackend(QImage* image) : m_image(image), m_scale(image->devicePixelRatio()) {}
     PainterBackend(QPainter* painter, const PainterTargetInfo& info) : m_external(painter), m_info(info) {}
     // A printer: the painter belongs to the back end and runs from StartDoc to EndDoc.
     explicit PainterBackend(QPrinter* printer) : m_printer(printer) {
@@ -327,11 +330,17 @@ public:
         }
     }
 
+    // An image of a device pixel ratio other than 1 (a window's surface on a scaled screen) is
+    // drawn on in its logical pixels, each of which covers ratio x ratio pixels of the image.
     CRect GetBounds() const override {
+        if (m_image && Scaled())
+            return CRect(0, 0, static_cast<LONG>(m_image->width() / m_scale + 1e-9),
+                         static_cast<LONG>(m_image->height() / m_scale + 1e-9));
         if (m_image) return CRect(0, 0, m_image->width(), m_image->height());
         return CRect(0, 0, m_info.pixelSize.cx, m_info.pixelSize.cy);
     }
     bool IsPrinting() const override { return m_info.printing; }
+    double PixelRatio() const override { return m_image ? m_scale : 1.0; }
     bool IsMonochrome() const override { return m_surface && m_surface->monochrome; }
     // Images draw thin lines directly with exact clipping; the painter's path cuts them first.
     bool TakesLongThinLines() const override { return m_image && !m_external; }
@@ -396,78 +405,58 @@ public:
         if (!fill && !lines) return;
         if (a.rop2 == R2_NOP || ClipIsEmpty()) return;
         // Each part goes straight to the pixels when it can; the fill comes first either way.
+        const GdiPointF* fillCorners = fill ? ImageCorners(figure.fill) : nullptr;
         const bool fillDirect = fill && Copies(a.rop2) && a.brush.lbStyle == BS_SOLID && BeginDirect() &&
-                                m_raster.Admit(figure.fill.data(), int(figure.fill.size()), 0.5);
+                                m_raster.Admit(fillCorners, int(figure.fill.size()), 0.5);
         // Exclusive or only without a fill: the painter's fill and the outline would both flip
         // the pixels they share.
         const bool linesRaster = lines && !fill &&
                                  RasterRuns(figure.lines.data(), figure.lineCounts.data(),
                                             int(figure.lineCounts.size()), int(figure.lines.size()), a);
+        const GdiPointF* linePixels =
+            lines && !linesRaster ? ImagePixels(figure.lines.data(), int(figure.lines.size())) : nullptr;
         const bool linesDirect = lines && !linesRaster && Copies(a.rop2) && ThinSolid(a.pen) &&
-                                 BeginDirect() &&
-                                 m_raster.Admit(figure.lines.data(), int(figure.lines.size()), 1.0);
+                                 BeginDirect() && m_raster.Admit(linePixels, int(figure.lines.size()), 1.0);
         if (fillDirect) {
             // Fill rings come in corner coordinates: the pixel (x, y) is the point (x + 0.5, y + 0.5).
-            m_raster.FillPolygons(figure.fill.data(), figure.fillCounts.data(), int(figure.fillCounts.size()),
-                                  a.polyFillMode == WINDING, Ink(a.brush.lbColor, a.rop2), -0.5);
+            OnClipBands([&](GdiRaster& raster) {
+                raster.FillPolygons(fillCorners, figure.fillCounts.data(), int(figure.fillCounts.size()),
+                                    a.polyFillMode == WINDING, Ink(a.brush.lbColor, a.rop2), -0.5);
+            });
         }
         const bool linesPainted = lines && !linesDirect && !linesRaster;
         if ((fill && !fillDirect) || linesPainted) PaintFigure(figure, a, fill && !fillDirect, linesPainted);
-        if (linesDirect && BeginDirect())
-            m_raster.StrokeRuns(figure.lines.data(), figure.lineCounts.data(), int(figure.lineCounts.size()),
-                                Ink(a.pen.lopnColor, a.rop2));
+        if (linesDirect && BeginDirect()) {
+            OnClipBands([&](GdiRaster& raster) {
+                raster.StrokeRuns(linePixels, figure.lineCounts.data(), int(figure.lineCounts.size()),
+                                  Ink(a.pen.lopnColor, a.rop2));
+            });
+        }
     }
 
-    // Thin solid runs of whole points, copied or combined by exclusive or (the tracking figures),
-    // always with the raster's pixels: what a paint of a region shows must be what a paint of the
-    // whole client or a client DC shows there, or a repaint, or the erasing of an XOR figure,
-    // leaves a residue. A clip that is not one rectangle goes through a mask of its pixels. False,
-    // drawing nothing, for anything else.
+    // Thin solid and styled runs of whole points, copied or combined by exclusive or (the
+    // tracking figures), always with the raster's pixels: what a paint of a region shows must be
+    // what a paint of the whole client or a client DC shows there, or a repaint, or the erasing of
+    // an XOR figure, leaves a residue (or dots in another phase). False, drawing nothing, for
+    // anything else.
     bool RasterRuns(const GdiPointF* points, const int* counts, int runCount, int total,
                     const GdiAttributes& a) {
         const bool flips = a.rop2 == R2_XORPEN;
-        if ((!flips && !Copies(a.rop2)) || !ThinSolid(a.pen) || !m_image || m_external || !DirectFormat())
-            return false;
+        const bool styled = Styled(a.pen);
+        if ((!flips && !Copies(a.rop2)) || !(ThinSolid(a.pen) || styled)) return false;
+        if (!BeginDirect()) return false;
+        points = ImagePixels(points, total);
+        if (!m_raster.Admit(points, total, 1.0)) return false;
         const std::uint32_t ink = flips ? Ink(a.pen.lopnColor, R2_COPYPEN) : Ink(a.pen.lopnColor, a.rop2);
-        if (!m_clipComplex) {
-            if (!BeginDirect() || !m_raster.Admit(points, total, 1.0)) return false;
-            if (flips)
-                m_raster.XorRuns(points, counts, runCount, ink);
+        OnClipBands([&](GdiRaster& raster) {
+            if (styled)
+                raster.PatternRuns(points, counts, runCount, ink,
+                                   GdiRaster::PenPattern(a.pen.lopnStyle, Thickness()), flips);
+            else if (flips)
+                raster.XorRuns(points, counts, runCount, ink);
             else
-                m_raster.StrokeRuns(points, counts, runCount, ink);
-            return true;
-        }
-        if (!GdiRaster::IsOnGrid(points, total, 1.0)) return false;
-        const QRect area = Extent(points, counts, runCount, 1).toAlignedRect() & ToQRect(GetBounds()) &
-                           m_clip->boundingRect().toAlignedRect();
-        if (area.isEmpty()) return true;
-        m_shifted.assign(points, points + total);
-        for (GdiPointF& p : m_shifted)
-            p.x -= area.left(), p.y -= area.top();
-        // The figure on pixels of its own (0: untouched), then through the clip's mask.
-        std::vector<std::uint32_t> figure(std::size_t(area.width()) * std::size_t(area.height()), 0u);
-        GdiRaster raster;
-        raster.SetTarget(figure.data(), area.width(), CRect(0, 0, area.width(), area.height()));
-        if (flips)
-            raster.XorRuns(m_shifted.data(), counts, runCount, ink);
-        else
-            raster.StrokeRuns(m_shifted.data(), counts, runCount, ink);
-        QImage mask(area.size(), QImage::Format_Alpha8);
-        mask.fill(0);
-        {
-            QPainter mp(&mask);
-            mp.translate(-area.left(), -area.top());
-            mp.fillPath(*m_clip, QColor(0, 0, 0));
-        }
-        Claim();
-        if (m_painter && !m_image->isDetached()) Flush();
-        for (int y = 0; y < area.height(); ++y) {
-            const std::uint32_t* f = figure.data() + std::size_t(y) * std::size_t(area.width());
-            const uchar* inside = mask.constScanLine(y);
-            auto* dst = reinterpret_cast<std::uint32_t*>(m_image->scanLine(area.top() + y)) + area.left();
-            for (int x = 0; x < area.width(); ++x)
-                if (f[x] && inside[x]) dst[x] = flips ? (dst[x] ^ (f[x] & 0xFFFFFFu)) | 0xFF000000u : f[x];
-        }
+                raster.StrokeRuns(points, counts, runCount, ink);
+        });
         return true;
     }
 
@@ -518,7 +507,7 @@ public:
     bool RastersPolygons(const GdiAttributes& a) const {
         const bool fill = a.brush.lbStyle != BS_NULL;
         const bool pen = a.pen.lopnStyle != PS_NULL;
-        return m_image && !m_external && !m_clipComplex && DirectFormat() && Copies(a.rop2) &&
+        return m_image && !m_external && !Scaled() && DirectFormat() && Copies(a.rop2) &&
                (!fill || a.brush.lbStyle == BS_SOLID) && (!pen || ThinSolid(a.pen));
     }
     bool TakesLongPolygons(const GdiAttributes& a) const override { return RastersPolygons(a); }
@@ -528,11 +517,16 @@ public:
         const bool fill = a.brush.lbStyle != BS_NULL;
         const bool pen = a.pen.lopnStyle != PS_NULL;
         if ((!fill && !pen) || a.rop2 == R2_NOP || ClipIsEmpty()) return;
-        if (RastersPolygons(a) && BeginDirect() &&
-            m_raster.DrawPolygons(points, counts, polygonCount, a.polyFillMode == WINDING, fill,
-                                  fill ? Ink(a.brush.lbColor, a.rop2) : 0, pen,
-                                  pen ? Ink(a.pen.lopnColor, a.rop2) : 0))
-            return;
+        // Whether the points lie on the grid does not depend on the part of the target drawn.
+        bool drawn = RastersPolygons(a) && BeginDirect();
+        if (drawn) {
+            OnClipBands([&](GdiRaster& raster) {
+                drawn = drawn && raster.DrawPolygons(points, counts, polygonCount, a.polyFillMode == WINDING,
+                                                     fill, fill ? Ink(a.brush.lbColor, a.rop2) : 0, pen,
+                                                     pen ? Ink(a.pen.lopnColor, a.rop2) : 0);
+            });
+        }
+        if (drawn) return;
         GdiBackend::Polygons(points, counts, polygonCount, a);
     }
 
@@ -689,7 +683,8 @@ public:
         if (rop2 != R2_COPYPEN && rop2 != R2_XORPEN) fill.brush = LOGBRUSH{BS_SOLID, 0, 0};
         if (fill.brush.lbStyle == BS_NULL || ClipIsEmpty()) return;
         if (Copies(rop2) && fill.brush.lbStyle == BS_SOLID && BeginDirect()) {
-            m_raster.FillRect(rect, Ink(fill.brush.lbColor, rop2));
+            const CRect pixels = ImageRect(rect);
+            OnClipBands([&](GdiRaster& raster) { raster.FillRect(pixels, Ink(fill.brush.lbColor, rop2)); });
             return;
         }
         const QRectF r(rect.left, rect.top, rect.Width(), rect.Height());
@@ -702,8 +697,7 @@ public:
 
     void TextOut(double x, double y, UINT options, const RECT* rect, const std::string& text,
                  const GdiAttributes& a) override {
-        const double dpi = m_image ? 96.0 : m_info.dpiY;
-        const GdiFont& f = FontFor(a.font, dpi);
+        const GdiFont& f = FontFor(a.font);
         // Only text laid out glyph by glyph needs the glyphs; the rest needs their width.
         const bool byGlyph = f.vertical || f.em > kPathTextEm;
         std::vector<GdiGlyph> glyphs;
@@ -765,9 +759,10 @@ public:
         } else {
             // Glyph by glyph: full-width characters of a vertical face stand upright in the run,
             // centred on its middle line; large text goes through a path clipped to the target.
-            const double scale = f.em > kPathTextEm ? f.em / 256.0 : 1.0;
+            const double scale = f.em / kGlyphPixels;
             QFont font = f.font;
-            font.setPointSizeF(f.em / scale * 72.0 / dpi);
+            font.setPixelSize(kGlyphPixels);
+            font.setStretch(static_cast<int>(std::clamp(std::round(100.0 * f.widthStretch), 1.0, 4000.0)));
             QPainterPath path;
             double pos = x0;
             const double middle = baseline + (f.descent - f.ascent) / 2;
@@ -826,7 +821,7 @@ public:
         if (area.isEmpty()) return;
         // Printers get at most a few million computed pixels; Qt scales the rest.
         const double reduce =
-            m_image ? 1.0 : std::max(1.0, std::sqrt(double(area.width()) * area.height() / 4.0e6));
+            m_image ? 1.0 / m_scale : std::max(1.0, std::sqrt(double(area.width()) * area.height() / 4.0e6));
         const int pw = std::max(1, static_cast<int>(area.width() / reduce));
         const int ph = std::max(1, static_cast<int>(area.height() / reduce));
         QImage piece(pw, ph, QImage::Format_RGB32);
@@ -877,11 +872,20 @@ public:
 
     void BitBlt(const CRect& dst, const CBitmap::Surface& src, CPoint srcOrigin, COLORREF srcBkColor,
                 DWORD rop, const GdiAttributes& a) override {
+        // A source of another pixel ratio (a bitmap made for a scaled window) gives its pixels of
+        // the logical rectangle.
+        const double ratio = src.image.devicePixelRatio();
+        const QRect logical(0, 0, static_cast<int>(src.image.width() / ratio + 1e-9),
+                            static_cast<int>(src.image.height() / ratio + 1e-9));
         QRect area = ToQRect(dst) & ToQRect(GetBounds());
-        QRect from = area.translated(srcOrigin.x - dst.left, srcOrigin.y - dst.top) & src.image.rect();
+        QRect from = area.translated(srcOrigin.x - dst.left, srcOrigin.y - dst.top) & logical;
         area = from.translated(dst.left - srcOrigin.x, dst.top - srcOrigin.y);
         if (area.isEmpty()) return;
-        QImage piece = src.image.copy(from).convertToFormat(QImage::Format_RGB32);
+        const auto pixel = [ratio](int v) { return static_cast<int>(std::ceil(v * ratio - 0.5)); };
+        const QRect fromPixels(QPoint(pixel(from.left()), pixel(from.top())),
+                               QPoint(pixel(from.right() + 1) - 1, pixel(from.bottom() + 1) - 1));
+        QImage piece = src.image.copy(fromPixels).convertToFormat(QImage::Format_RGB32);
+        piece.setDevicePixelRatio(1.0);
         const bool targetMono = IsMonochrome();
         if (src.monochrome && !targetMono) {
             const QRgb fg = Colour(a.textColor).rgb(), bg = Colour(a.bkColor).rgb();
@@ -912,18 +916,31 @@ public:
     }
 
     COLORREF GetPixel(int x, int y) const override {
-        if (!m_image || !m_image->valid(x, y)) return kInvalidColor;
+        if (!m_image || !GetBounds().PtInRect(CPoint(x, y))) return kInvalidColor;
         if (m_clip && !m_clip->contains(QPointF(x + 0.5, y + 0.5))) return kInvalidColor;
-        return FromQRgb(m_image->pixel(x, y));
+        const CRect pixel = ImageRect(CRect(x, y, x + 1, y + 1));
+        if (!m_image->valid(pixel.left, pixel.top)) return kInvalidColor;
+        return FromQRgb(m_image->pixel(pixel.left, pixel.top));
     }
 
+    // A logical pixel: a square of the image's pixels as wide as a thin line, from the first of
+    // the pixel. On a scaled image it may reach into the next pixel's, which a paint of that
+    // pixel's area keeps: the square is cut by the clip there, not by the pixel's own.
     COLORREF SetPixel(int x, int y, COLORREF color) override {
-        if (!m_image || !m_image->valid(x, y)) return kInvalidColor;
-        if (m_clip && !m_clip->contains(QPointF(x + 0.5, y + 0.5))) return kInvalidColor;
+        if (!m_image || !GetBounds().PtInRect(CPoint(x, y))) return kInvalidColor;
+        const bool inside = !m_clip || m_clip->contains(QPointF(x + 0.5, y + 0.5));
         const QColor c = Colour(color);
-        Claim();
-        m_image->setPixel(x, y, c.rgb());
-        return FromQRgb(c.rgb());
+        const CRect corner = ImageRect(CRect(x, y, x, y));
+        const CRect square(corner.left, corner.top, corner.left + Thickness(), corner.top + Thickness());
+        if (BeginDirect()) {
+            OnClipBands([&](GdiRaster& raster) { raster.FillRect(square, 0xFF000000u | c.rgb()); });
+        } else if (inside) {
+            Claim();
+            for (int py = square.top; py < square.bottom; ++py)
+                for (int px = square.left; px < square.right; ++px)
+                    if (m_image->valid(px, py)) m_image->setPixel(px, py, c.rgb());
+        }
+        return inside ? FromQRgb(c.rgb()) : kInvalidColor;
     }
 
     void Flush() override {
@@ -967,15 +984,14 @@ private:
 
     // The font of the last text drawn: a drawing's texts mostly share one, and finding it among
     // the kept fonts means a lookup by its whole description and a copy.
-    const GdiFont& FontFor(const LOGFONT& lf, double dpi) {
+    const GdiFont& FontFor(const LOGFONT& lf) {
         const LOGFONT& k = m_textFontLog;
-        if (!m_textFontValid || dpi != m_textFontDpi || lf.lfHeight != k.lfHeight ||
-            lf.lfWidth != k.lfWidth || lf.lfEscapement != k.lfEscapement || lf.lfWeight != k.lfWeight ||
-            lf.lfItalic != k.lfItalic || lf.lfUnderline != k.lfUnderline || lf.lfStrikeOut != k.lfStrikeOut ||
+        if (!m_textFontValid || lf.lfHeight != k.lfHeight || lf.lfWidth != k.lfWidth ||
+            lf.lfEscapement != k.lfEscapement || lf.lfWeight != k.lfWeight || lf.lfItalic != k.lfItalic ||
+            lf.lfUnderline != k.lfUnderline || lf.lfStrikeOut != k.lfStrikeOut ||
             lf.lfFaceName != k.lfFaceName) {
-            m_textFont = MakeGdiFont(lf, dpi);
+            m_textFont = MakeGdiFont(lf);
             m_textFontLog = lf;
-            m_textFontDpi = dpi;
             m_textFontValid = true;
         }
         return m_textFont;
@@ -998,7 +1014,7 @@ private:
             p->save();
             m_callSaved = true;
             m_fontKept = false;
-            if (m_clip) p->setClipPath(*m_clip, Qt::IntersectClip);
+            if (m_clip) p->setClipPath(PainterClip(), Qt::IntersectClip);
         } else {
             if (!m_image) return nullptr;
             if (!m_painter) {
@@ -1025,7 +1041,7 @@ private:
     void KeepClipAndSave(QPainter* p, bool saveState, const QFont* textFont) {
         if (m_appliedClip != m_clipSerial) {
             if (m_clip)
-                p->setClipPath(*m_clip);
+                p->setClipPath(PainterClip());
             else
                 p->setClipping(false);
             m_appliedClip = m_clipSerial;
@@ -1072,19 +1088,152 @@ private:
     // Prepares the rasterizer of our own on the image; false where the painter must draw (other
     // targets and formats, a clip that is not one rectangle of whole pixels).
     bool BeginDirect() {
-        if (!m_image || m_external || m_clipComplex || !DirectFormat()) return false;
+        if (!m_image || m_external || !DirectFormat()) return false;
         Claim();
         // An open painter keeps drawing into the same pixels unless the image would detach.
         if (m_painter && !m_image->isDetached()) Flush();
         CRect clip(0, 0, m_image->width(), m_image->height());
-        if (m_clipRect && !clip.IntersectRect(clip, *m_clipRect)) clip.SetRectEmpty();
+        if (m_clipRect && !clip.IntersectRect(clip, ImageRect(*m_clipRect))) clip.SetRectEmpty();
         m_raster.SetTarget(reinterpret_cast<std::uint32_t*>(m_image->bits()), m_image->bytesPerLine() / 4,
                            clip);
+        // A line one logical pixel wide covers the image's pixels of it.
+        m_raster.SetThickness(Thickness());
         AdviseHugePages(m_image->constBits(), std::size_t(m_image->sizeInBytes()));
         return true;
     }
 
+    // Runs a drawing of the raster prepared by BeginDirect. A clip of another shape than one
+    // rectangle (an update region of several) is drawn band by band: the raster puts every pixel
+    // whatever part it draws, so the pixels are the ones of the whole figure, as the painter
+    // would clip them but without its other rules.
+    template <class Draw>
+    void OnClipBands(Draw draw) {
+        if (!m_clipComplex) {
+            draw(m_raster);
+            return;
+        }
+        auto* bits = reinterpret_cast<std::uint32_t*>(m_image->bits());
+        const std::ptrdiff_t stride = m_image->bytesPerLine() / 4;
+        for (const CRect& band : ClipBands()) {
+            m_raster.SetTarget(bits, stride, band);
+            draw(m_raster);
+        }
+    }
+
+    // The complex clip as disjoint rectangles of whole pixels (those whose centres lie inside),
+    // rows of equal spans joined; made again only when the clip changes.
+    const std::vector<CRect>& ClipBands() {
+        if (m_bandsSerial == m_clipSerial) return m_bands;
+        m_bandsSerial = m_clipSerial;
+        if (m_bandsPath && *m_bandsPath == *m_clip) return m_bands;
+        m_bandsPath = *m_clip;
+        m_bands.clear();
+        const QRect area =
+            QTransform::fromScale(m_scale, m_scale).mapRect(m_clip->boundingRect()).toAlignedRect() &
+            m_image->rect();
+        if (area.isEmpty()) return m_bands;
+        QImage mask(area.size(), QImage::Format_Alpha8);
+        mask.fill(0);
+        {
+            QPainter mp(&mask);
+            mp.translate(-area.left(), -area.top());
+            mp.scale(m_scale, m_scale);
+            mp.fillPath(*m_clip, QColor(0, 0, 0));
+        }
+        std::vector<std::pair<int, int>> spans, open;
+        std::vector<std::size_t> openBands;  // the band each open span extends
+        for (int y = 0; y < area.height(); ++y) {
+            const uchar* row = mask.constScanLine(y);
+            spans.clear();
+            for (int x = 0; x < area.width();) {
+                if (!row[x]) {
+                    ++x;
+                    continue;
+                }
+                const int start = x;
+                while (x < area.width() && row[x])
+                    ++x;
+                spans.emplace_back(start + area.left(), x + area.left());
+            }
+            if (spans == open) {
+                for (std::size_t b : openBands)
+                    ++m_bands[b].bottom;
+                continue;
+            }
+            open = spans;
+            openBands.clear();
+            for (const auto& [left, right] : spans) {
+                openBands.push_back(m_bands.size());
+                m_bands.emplace_back(left, area.top() + y, right, area.top() + y + 1);
+            }
+        }
+        return m_bands;
+    }
+
     bool ClipIsEmpty() const { return m_clip && m_clip->isEmpty(); }
+
+    bool Scaled() const { return m_scale != 1.0; }
+    // The image's pixels across a thin line, a dot of the grid, and a step of a pen's pattern.
+    int Thickness() const { return std::max(1, static_cast<int>(std::lround(m_scale))); }
+    // The clip as the painter takes it: on a scaled image its whole-pixel corners moved to where
+    // the image's pixel edges lie (ImageEdge), so that the painter cuts where the raster does.
+    const QPainterPath& PainterClip() {
+        if (!Scaled()) return *m_clip;
+        if (m_painterClipSerial != m_clipSerial) {
+            m_painterClipSerial = m_clipSerial;
+            m_painterClip = *m_clip;
+            for (int i = 0; i < m_painterClip.elementCount(); ++i) {
+                const QPainterPath::Element e = m_painterClip.elementAt(i);
+                const auto snap = [this](double v) {
+                    return v == std::floor(v) ? ImageEdge(v) / m_scale : v;
+                };
+                m_painterClip.setElementPositionAt(i, snap(e.x), snap(e.y));
+            }
+        }
+        return m_painterClip;
+    }
+    // The image's pixel edge of a logical pixel edge: the first image pixel whose centre lies past it.
+    std::int64_t ImageEdge(double v) const { return static_cast<std::int64_t>(std::ceil(v * m_scale - 0.5)); }
+    CRect ImageRect(const CRect& r) const {
+        if (!Scaled()) return r;
+        const auto edge = [this](LONG v) {
+            return static_cast<LONG>(std::clamp<std::int64_t>(ImageEdge(v), INT_MIN / 2, INT_MAX / 2));
+        };
+        return CRect(edge(r.left), edge(r.top), edge(r.right), edge(r.bottom));
+    }
+    // Line points (pixel coordinates) on the image: a whole logical pixel goes to the first image
+    // pixel it covers, which the line's thickness fills across.
+    const GdiPointF* ImagePixels(const GdiPointF* points, int count) {
+        if (!Scaled()) return points;
+        m_imagePoints.resize(std::size_t(count));
+        if (m_scale == std::floor(m_scale)) {
+            // Whole ratios: ImageEdge is a product, whole or not.
+            for (int i = 0; i < count; ++i)
+                m_imagePoints[std::size_t(i)] = GdiPointF{points[i].x * m_scale, points[i].y * m_scale};
+            return m_imagePoints.data();
+        }
+        for (int i = 0; i < count; ++i) {
+            const GdiPointF p = points[i];
+            const bool whole = p.x == std::floor(p.x) && p.y == std::floor(p.y);
+            m_imagePoints[std::size_t(i)] = whole ? GdiPointF{double(ImageEdge(p.x)), double(ImageEdge(p.y))}
+                                                  : GdiPointF{p.x * m_scale, p.y * m_scale};
+        }
+        return m_imagePoints.data();
+    }
+    // Fill rings (corner coordinates) on the image: whole corners go to the image's pixel edges and
+    // points between two run evenly between theirs, so that a pixel's centre lands on its block's.
+    const GdiPointF* ImageCorners(const std::vector<GdiPointF>& corners) {
+        if (!Scaled()) return corners.data();
+        m_imageCorners.resize(corners.size());
+        const auto map = [this](double c) {
+            const double low = std::floor(c);
+            const double a = double(ImageEdge(low)), b = double(ImageEdge(low + 1));
+            return a + (c - low) * (b - a);
+        };
+        for (std::size_t i = 0; i < corners.size(); ++i)
+            m_imageCorners[i] = GdiPointF{map(corners[i].x), map(corners[i].y)};
+        return m_imageCorners.data();
+    }
 
     static QRectF Extent(const GdiPointF* points, const int* counts, int n, int penWidth) {
         double l = 1e300, t = 1e300, r = -1e300, b = -1e300;
@@ -1120,16 +1269,20 @@ private:
             EndCall();
             return;
         }
-        QRect area = extent.toAlignedRect() & ToQRect(GetBounds());
-        if (m_clip) area &= m_clip->boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
-        if (area.isEmpty()) return;
+        QRect logical = extent.toAlignedRect() & ToQRect(GetBounds());
+        if (m_clip) logical &= m_clip->boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+        if (logical.isEmpty()) return;
+        const QRect area =
+            ToQRect(ImageRect(CRect(logical.left(), logical.top(), logical.left() + logical.width(),
+                                    logical.top() + logical.height())));
         QImage coverage(area.size(), QImage::Format_ARGB32_Premultiplied);
         coverage.fill(0);
         {
             QPainter cp(&coverage);
             cp.setRenderHint(QPainter::Antialiasing, false);
             cp.translate(-area.left(), -area.top());
-            if (m_clip) cp.setClipPath(*m_clip);
+            cp.scale(m_scale, m_scale);
+            if (m_clip) cp.setClipPath(PainterClip());
             fn(cp, plain);
         }
         Claim();
@@ -1152,10 +1305,11 @@ private:
     }
 
     // The pen of GDI lines: wide ones round, thin ones one device pixel with GDI's dashes.
-    static QPen LinePen(const LOGPEN& lp, const QColor& colour) {
+    // On a scaled device a thin line is one logical pixel wide, as the raster draws it there.
+    static QPen LinePen(const LOGPEN& lp, const QColor& colour, bool scaled = false) {
         const int width = lp.lopnWidth.x;
         if (width > 1) return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        QPen pen(colour, 0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        QPen pen(colour, scaled ? 1 : 0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
         switch (lp.lopnStyle) {
             case PS_DASH:
                 pen.setDashPattern({18, 6});
@@ -1178,18 +1332,20 @@ private:
     static void DrawLines(QPainter& p, const GdiPointF* points, const int* counts, int n, const LOGPEN& lp,
                           const std::function<QColor(COLORREF)>& colour) {
         if (lp.lopnStyle == PS_NULL) return;
+        const bool scaled = p.deviceTransform().isScaling();
         const bool wide = lp.lopnWidth.x > 1;
-        QPen pen = LinePen(lp, colour(lp.lopnColor));
+        QPen pen = LinePen(lp, colour(lp.lopnColor), scaled);
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
         const bool styled = Styled(lp);
         // The device in the runs' coordinates: a coverage image of the raster operations is
         // painted moved to its area, and a run is not to be dropped as lying off that image.
-        const QRectF device = styled ? p.worldTransform().inverted().mapRect(
+        const QRectF device = styled ? p.deviceTransform().inverted().mapRect(
                                            QRectF(0, 0, p.device()->width(), p.device()->height()))
                                      : QRectF();
-        // Thin lines run through pixel indices; wide lines are areas centred on the pixels.
-        const double shift = wide ? 0.5 : 0.0;
+        // Thin lines run through pixel indices; wide lines (and thin ones on a scaled device) are
+        // areas centred on the pixels.
+        const double shift = wide || scaled ? 0.5 : 0.0;
         QPolygonF run;
         int k = 0;
         for (int i = 0; i < n; ++i) {
@@ -1274,6 +1430,10 @@ private:
     std::optional<CFastDeflateScope> m_fastDeflate;
     int m_pages = 0;
     QImage* m_image = nullptr;
+    double m_scale = 1.0;        // the image's device pixel ratio
+    QPainterPath m_painterClip;  // see PainterClip
+    unsigned m_painterClipSerial = ~0u;
+    std::vector<GdiPointF> m_imagePoints, m_imageCorners;
     QPainter* m_external = nullptr;
     PainterTargetInfo m_info;
     std::unique_ptr<QPainter> m_painter;
@@ -1283,8 +1443,10 @@ private:
     bool m_callSaved = false;
     bool m_fontKept = false;          // the call's text font is on the painter already
     std::optional<CRect> m_clipRect;  // the clip when it is one rectangle of whole pixels
-    std::vector<GdiPointF> m_shifted;
     bool m_clipComplex = false;
+    std::vector<CRect> m_bands;  // of a complex clip, see ClipBands
+    unsigned m_bandsSerial = ~0u;
+    std::optional<QPainterPath> m_bandsPath;
     GdiRaster m_raster;
     std::vector<GdiPointF> m_cutPoints;
     std::vector<int> m_cutCounts;
@@ -1296,9 +1458,8 @@ private:
     LOGPEN m_penLog{};
     QColor m_penColour;
     bool m_penValid = false;
-    GdiFont m_textFont;  // of m_textFontLog at m_textFontDpi
+    GdiFont m_textFont;  // of m_textFontLog
     LOGFONT m_textFontLog;
-    double m_textFontDpi = 0.0;
     bool m_textFontValid = false;
 };
 
@@ -1322,6 +1483,12 @@ std::unique_ptr<GdiBackend> MakeImageBackend(QImage* image) {
 std::unique_ptr<GdiBackend> MakePrinterBackend(QPrinter* printer) {
     if (!printer) return nullptr;
     return std::make_unique<PainterBackend>(printer);
+}
+
+void FinishDrawingOn(QImage* image) {
+    auto& active = ActivePainters();
+    auto it = active.find(image);
+    if (it != active.end()) it->second->Flush();
 }
 
 QImage* BackendImage(GdiBackend* backend) {

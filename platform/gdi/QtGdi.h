@@ -54,6 +54,8 @@ std::unique_ptr<GdiBackend> MakeImageBackend(QImage* image);
 // finishes. LOGPIXELSX/Y are the printer's resolution; (0, 0) is the printable area's corner.
 std::unique_ptr<GdiBackend> MakePrinterBackend(QPrinter* printer);
 BOOL AttachPrinter(CDC& dc, QPrinter* printer);
+// Finishes what any context is drawing on the image, before the image is changed by other means.
+void FinishDrawingOn(QImage* image);
 // The image a back end draws on, with pending drawing finished; nullptr for other targets.
 QImage* BackendImage(GdiBackend* backend);
 
@@ -64,7 +66,8 @@ QImage* GetDCImage(CDC& dc);
 // The image must outlive the context's use of it.
 BOOL AttachImage(CDC& dc, QImage* image);
 
-// The font that a logical font (height in device pixels) stands for on this system, and the
-// face it was substituted by. Vertical ("@") faces give their horizontal font.
-QFont MakeQFont(const LOGFONT& font, double dpiY);
+// The font that a logical font (height in pixels) stands for on this system, and the face it was
+// substituted by. Vertical ("@") faces give their horizontal font. Sized in pixels: a widget shows
+// it at that height whatever the desktop's font resolution.
+QFont MakeQFont(const LOGFONT& font);
 QString SubstituteFaceName(const std::string& faceName);

@@ -1,5 +1,6 @@
 #include "platform/ui/StatusBar.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMainWindow>
@@ -11,6 +12,36 @@
 #include "platform/ui/detail/WndImpl.h"
 
 namespace {
+// A pane as wide as its sample text in the font it has now (also after a move to a screen of
+// another resolution), giving way when the window is narrower than the panes: its text is then
+// cut at its edges, as a Windows status bar cuts its panes, rather than drawn over its neighbours.
+class PaneLabel : public QLabel {
+public:
+    PaneLabel(QWidget* parent, std::string sample) : QLabel(parent), m_sample(std::move(sample)) {
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        setAlignment(Qt::AlignCenter);
+        setMinimumWidth(1);
+    }
+    void SetSample(std::string_view sample) {
+        m_sample = std::string(sample);
+        updateGeometry();
+    }
+    QSize sizeHint() const override {
+        const int text = fontMetrics().horizontalAdvance(QString::fromStdString(m_sample));
+        return QSize(text + 8, QLabel::sizeHint().height());
+    }
+    QSize minimumSizeHint() const override { return QSize(1, QLabel::minimumSizeHint().height()); }
+
+protected:
+    void changeEvent(QEvent* e) override {
+        QLabel::changeEvent(e);
+        if (e->type() == QEvent::FontChange) updateGeometry();
+    }
+
+private:
+    std::string m_sample;
+};
+
 class CStatusCmdUI : public CCmdUI {
 public:
     CStatusCmdUI(CStatusBar* bar, int index) : m_bar(bar) {
@@ -51,15 +82,14 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
     m_panes.clear();
     for (int i = 0; i < nIDCount; ++i) {
         const UINT id = lpIDArray[i];
-        auto* label = new QLabel(bar);
-        Pane pane{id, id == ID_SEPARATOR ? std::string() : AfxLoadString(id), true, label};
+        const std::string text = id == ID_SEPARATOR ? std::string() : AfxLoadString(id);
+        QLabel* label = id == ID_SEPARATOR ? new QLabel(bar) : new PaneLabel(bar, text);
+        Pane pane{id, text, true, label};
         if (id == ID_SEPARATOR) {
+            // The message gives way first.
+            label->setMinimumWidth(1);
             bar->addWidget(label, 1);
         } else {
-            label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            label->setAlignment(Qt::AlignCenter);
-            const QFontMetrics metrics(label->font());
-            label->setMinimumWidth(metrics.horizontalAdvance(QString::fromStdString(pane.text)) + 8);
             bar->addPermanentWidget(label);
         }
         m_panes.push_back(pane);
@@ -98,10 +128,8 @@ std::string CStatusBar::GetPaneText(int nIndex) const {
 
 void CStatusBar::SetPaneWidthByText(int nIndex, std::string_view text) {
     if (nIndex < 0 || nIndex >= GetCount()) return;
-    QWidget* label = m_panes[static_cast<std::size_t>(nIndex)].label;
-    const QFontMetrics metrics(label->font());
-    label->setMinimumWidth(
-        metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<int>(text.size()))) + 8);
+    if (auto* label = dynamic_cast<PaneLabel*>(m_panes[static_cast<std::size_t>(nIndex)].label))
+        label->SetSample(text);
 }
 
 void CStatusBar::EnablePane(int nIndex, BOOL bEnable) {

@@ -1,6 +1,7 @@
 // The status bar of a frame: panes by id. Pane 0 (ID_SEPARATOR) is the stretching message pane;
-// every other pane is as wide as the string of its id (or as set) and shows its text only while
-// enabled (an update handler that disables it blanks it, as the key-state panes do).
+// every other pane is as wide as the string of its id (or as set) in its font, narrower only in a
+// window too narrow for all (its text then cut, never over another pane), and shows its text only
+// while enabled (an update handler that disables it blanks it, as the key-state panes do).
 #pragma once
 
 #include <string>

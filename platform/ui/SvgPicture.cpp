@@ -9,9 +9,12 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
+#include <QPalette>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -76,8 +79,30 @@ QIcon LazyIcon(std::shared_ptr<LazyIconEngine::Made> made) {
     return QIcon(new LazyIconEngine(std::move(made)));
 }
 
+// Whether the buttons are dark: the pictures' black ink would hardly show on them.
+bool DarkButtons() {
+    return QGuiApplication::palette().color(QPalette::Button).lightness() < 128;
+}
+
+// The pictures' black and dark grey ink takes the palette's button text colour, keeping its
+// coverage; coloured parts stay as drawn.
+void InkAsButtonText(QImage& image) {
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb text = QGuiApplication::palette().color(QPalette::ButtonText).rgb();
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = row[x];
+            const int high = std::max({qRed(c), qGreen(c), qBlue(c)});
+            const int low = std::min({qRed(c), qGreen(c), qBlue(c)});
+            if (qAlpha(c) && high < 0x60 && high - low < 0x20)
+                row[x] = (text & 0xFFFFFFu) | (c & 0xFF000000u);
+        }
+    }
+}
+
 // The picture of a command at 96 dpi and at the screens' pixel ratios; null when it does not render.
-QIcon RenderPictureIcon(const PictureTemplate& picture) {
+QIcon RenderPictureIcon(const PictureTemplate& picture, bool dark) {
     QIcon icon;
     QList<qreal> ratios{1.0, 2.0};
     for (const QScreen* screen : QGuiApplication::screens())
@@ -86,6 +111,7 @@ QIcon RenderPictureIcon(const PictureTemplate& picture) {
         QImage image =
             Render(picture.svg, QSize(qRound(picture.width * ratio), qRound(picture.height * ratio)));
         if (image.isNull()) return QIcon();
+        if (dark) InkAsButtonText(image);
         image.setDevicePixelRatio(ratio);
         icon.addPixmap(QPixmap::fromImage(image));
     }
@@ -97,14 +123,15 @@ QIcon RenderPictureIcon(const PictureTemplate& picture) {
 namespace ui_detail {
 
 QIcon PictureIcon(UINT id) {
-    // One rendering per command and run.
-    static std::unordered_map<UINT, std::shared_ptr<LazyIconEngine::Made>> made;
-    auto& slot = made[id];
+    // One rendering per command and run, and per kind of palette.
+    static std::unordered_map<std::uint64_t, std::shared_ptr<LazyIconEngine::Made>> made;
+    const bool dark = DarkButtons();
+    auto& slot = made[(std::uint64_t(id) << 1) | (dark ? 1u : 0u)];
     if (!slot) {
         const PictureTemplate* picture = FindPictureTemplate(id);
         if (!picture) return QIcon();
         slot = std::make_shared<LazyIconEngine::Made>();
-        slot->make = [picture] { return RenderPictureIcon(*picture); };
+        slot->make = [picture, dark] { return RenderPictureIcon(*picture, dark); };
     }
     return LazyIcon(slot);
 }

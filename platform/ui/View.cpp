@@ -7,27 +7,43 @@
 #include <QWidget>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
+#include "platform/ProgramState.h"
 #include "platform/StartupMarks.h"
 #include "platform/gdi/QtGdi.h"
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/QtView.h"
 #include "platform/ui/detail/WndImpl.h"
 
+CProgramSlot<double>& AfxSurfaceRatioSlot() {
+    static auto& slot = *new CProgramSlot<double>;
+    return slot;
+}
+
 struct CView::Surface {
     QPointer<QWidget> widget;
-    QImage image;
+    QImage image;  // the client's logical pixels at the screen's device pixel ratio
     QRegion invalid;
     bool erase = false;
 
     QRect ClientRect() const { return widget ? QRect(QPoint(0, 0), widget->size()) : QRect(); }
+    double Ratio() const {
+        const double set = AfxSurfaceRatioSlot().Get();
+        return set > 0 ? set : widget ? widget->devicePixelRatioF() : 1.0;
+    }
 
-    // The surface follows the window's size; a new size is repainted whole.
+    // The surface follows the window's size and its screen's pixel ratio; a new one is repainted
+    // whole.
     void Ensure() {
         if (!widget) return;
         const QSize size = widget->size().expandedTo(QSize(1, 1));
-        if (image.size() == size) return;
-        QImage grown(size, QImage::Format_RGB32);
+        const double ratio = Ratio();
+        const QSize pixels(static_cast<int>(std::ceil(size.width() * ratio - 1e-9)),
+                           static_cast<int>(std::ceil(size.height() * ratio - 1e-9)));
+        if (image.size() == pixels && image.devicePixelRatio() == ratio) return;
+        QImage grown(pixels, QImage::Format_RGB32);
+        grown.setDevicePixelRatio(ratio);
         grown.fill(Qt::white);
         image = std::move(grown);
         invalid = QRegion(ClientRect());
@@ -50,7 +66,9 @@ protected:
         view->PaintInvalid();
         QPainter p(this);
         const QImage& image = view->GetSurface().image;
-        p.drawImage(e->rect(), image, e->rect());
+        const double ratio = image.devicePixelRatio();
+        const QRectF r(e->rect());
+        p.drawImage(r, image, QRectF(r.topLeft() * ratio, r.size() * ratio));
         AfxStartupMark("painted");
     }
 };
@@ -209,22 +227,17 @@ void CView::ScrollWindow(int dx, int dy) {
     if (!s.widget || (dx == 0 && dy == 0)) return;
     s.Ensure();
     const QRect client = s.ClientRect();
-    const QRect kept = client.translated(dx, dy).intersected(client);
+    QRect kept = client.translated(dx, dy).intersected(client);
+    // The surface moves by whole pixels of its own; a move between them is painted anew.
+    const double ratio = s.image.devicePixelRatio();
+    if (dx * ratio != std::round(dx * ratio) || dy * ratio != std::round(dy * ratio)) kept = QRect();
     if (!kept.isEmpty()) {
-        // Copied through a device context so that any client context drawing on the surface now
-        // finishes first.
+        // What a client context is drawing on the surface now is finished first.
+        FinishDrawingOn(&s.image);
         const QImage old = s.image.copy();
-        BITMAPINFO info{};
-        info.bmiHeader.biWidth = old.width();
-        info.bmiHeader.biHeight = -old.height();
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        CDC dc;
-        AttachImage(dc, &s.image);
-        dc.StretchDIBits(dx, dy, old.width(), old.height(), 0, 0, old.width(), old.height(), old.constBits(),
-                         &info, DIB_RGB_COLORS, SRCCOPY);
-        dc.Flush();
+        QPainter p(&s.image);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(QPointF(dx, dy), old);
     }
     s.invalid.translate(dx, dy);
     s.invalid = (s.invalid + (QRegion(client) - QRegion(kept))) & client;

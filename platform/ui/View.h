@@ -19,6 +19,12 @@
 
 class CDC;
 struct CPrintInfo;
+template <class T>
+class CProgramSlot;  // platform/ProgramState.h
+
+// The device pixel ratio views draw their surfaces at: 0 (the default) takes the window's screen's;
+// tests put another in.
+CProgramSlot<double>& AfxSurfaceRatioSlot();
 
 enum : int { MM_TEXT = 1 };
 

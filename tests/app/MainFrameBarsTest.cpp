@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMainWindow>
+#include <QStatusBar>
 #include <QToolBar>
 #include <chrono>
 #include <cstdlib>
@@ -301,4 +303,19 @@ TEST(LockPanesOnX11, CapsLockShowsCapAfterTheIdlePass) {
                                 "' --gtest_also_run_disabled_tests "
                                 "--gtest_filter=MainFrameBars.DISABLED_CapsLockOfTheXServerShowsInItsPane";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+TEST_F(MainFrameBars, StatusPanesNeverOverlapInANarrowWindow) {
+    Window()->show();
+    for (int width : {1200, 420}) {
+        Window()->resize(width, 500);
+        QApplication::processEvents();
+        std::vector<QRect> panes;
+        for (const QLabel* label : Window()->statusBar()->findChildren<QLabel*>())
+            if (label->isVisible()) panes.push_back(label->geometry());
+        ASSERT_GE(panes.size(), 7u);
+        for (std::size_t i = 0; i < panes.size(); ++i)
+            for (std::size_t j = i + 1; j < panes.size(); ++j)
+                EXPECT_FALSE(panes[i].intersects(panes[j])) << width << ": " << i << " " << j;
+    }
 }

@@ -182,19 +182,18 @@ public:
             default:
                 return;
         }
-        if (!is || !IsValidPairing(read.m_kind, count)) {
-            is.setstate(std::ios::failbit);
+        if (!is) {
             f.Clear();
             return;
         }
-        read.m_colors.resize(static_cast<std::size_t>(count));
+        read.m_colors.resize(count == 2 ? 2u : 3u);
         for (COLORREF& color : read.m_colors) {
             if (!ReadColorText(is, color)) {
                 f.Clear();
                 return;
             }
         }
-        if (count == 3 && !(is >> read.m_middle)) {
+        if (read.m_colors.size() == 3 && !(is >> read.m_middle)) {
             f.Clear();
             return;
         }

@@ -214,9 +214,9 @@ TEST(FillStyle, TextRoundTripsByteForByte) {
     }
 }
 
-TEST(FillStyle, TextRefusesCountsOutsideTwoOrThree) {
-    for (const char* text : {"G1 0.5 1 255", "G1 0.5 4 1 2 3 4 0.5", "G2 0 0.5 0.5 0", "G3 0.5 0.5 -2 1 2",
-                             "G3 0.5 0.5 99999999 1 2", "G1 0.5"}) {
+TEST(FillStyle, TextCountsOtherThanTwoWantThreeColoursAndTheMiddle) {
+    for (const char* text :
+         {"G1 0.5 1 255", "G2 0 0.5 0.5 0", "G3 0.5 0.5 -2 1 2", "G3 0.5 0.5 99999999 1 2", "G1 0.5"}) {
         TextInput in(text);
         MFillStyle f(RGB(1, 2, 3));
         ReadFillStyleText(in, f);
@@ -226,12 +226,17 @@ TEST(FillStyle, TextRefusesCountsOutsideTwoOrThree) {
 }
 
 TEST(FillStyle, TextWithThreeColoursReadsTheMiddle) {
-    TextInput in("G1 0.5 3 1 2 3 0.75");
-    MFillStyle f;
-    ReadFillStyleText(in, f);
-    EXPECT_FALSE(in.fail());
-    EXPECT_EQ(f.GetColorCount(), 3);
-    EXPECT_EQ(f.GetMiddle(), 0.75);
+    // Any count but two reads three colours and the middle.
+    for (const char* text : {"G1 0.5 3 1 2 3 0.75", "G1 0.5 4 1 2 3 0.75 0.5", "G3 0.5 0.5 -2 1 2 3 0.75",
+                             "G2 0 0.5 0.5 0 1 2 3 0.75"}) {
+        TextInput in(text);
+        MFillStyle f;
+        ReadFillStyleText(in, f);
+        EXPECT_FALSE(in.fail()) << text;
+        ASSERT_EQ(f.GetColorCount(), 3) << text;
+        EXPECT_EQ(f.GetColor(2), 3u) << text;
+        EXPECT_EQ(f.GetMiddle(), 0.75) << text;
+    }
 }
 
 TEST(FillStyle, TextDamagedValues) {

@@ -43,7 +43,7 @@ void FlushKeptFonts() {
     LOGFONT lf;
     for (int h = 1000; h < 1600; ++h) {
         lf.lfHeight = h;
-        MakeGdiFont(lf, 96.0);
+        MakeGdiFont(lf);
         MeasureTextMetrics(lf);
     }
 }
@@ -93,8 +93,7 @@ TEST(FontCacheTest, TheWidthOfARunIsExactlyTheSumOfItsGlyphAdvances) {
     std::mt19937 random(17);
     for (int i = 0; i < 400; ++i) {
         LOGFONT lf = RandomFont(random);
-        const double dpi = i % 3 == 0 ? 600.0 : 96.0;
-        const GdiFont f = MakeGdiFont(lf, dpi);
+        const GdiFont f = MakeGdiFont(lf);
         const std::string text = RandomText(random);
         double sum = 0.0;
         for (const GdiGlyph& g : SplitGlyphs(f, text))
@@ -110,14 +109,14 @@ TEST(FontCacheTest, KeptFontsAndMetricsEqualFreshlyMadeOnes) {
     std::vector<TEXTMETRIC> metrics;
     for (int i = 0; i < 60; ++i) {
         fonts.push_back(RandomFont(random));
-        made.push_back(MakeGdiFont(fonts.back(), i % 2 ? 300.0 : 96.0));
+        made.push_back(MakeGdiFont(fonts.back()));
         metrics.push_back(MeasureTextMetrics(fonts.back()));
     }
     FlushKeptFonts();
     for (std::size_t i = 0; i < fonts.size(); ++i) {
         SCOPED_TRACE(i);
-        ExpectSameFont(MakeGdiFont(fonts[i], i % 2 ? 300.0 : 96.0), made[i]);  // made again
-        ExpectSameFont(MakeGdiFont(fonts[i], i % 2 ? 300.0 : 96.0), made[i]);  // kept
+        ExpectSameFont(MakeGdiFont(fonts[i]), made[i]);  // made again
+        ExpectSameFont(MakeGdiFont(fonts[i]), made[i]);  // kept
         ExpectSameMetrics(MeasureTextMetrics(fonts[i]), metrics[i]);
     }
 }
@@ -126,18 +125,17 @@ TEST(FontCacheTest, EveryFieldOfTheFontReachesTheKeptFont) {
     LOGFONT lf;
     lf.lfHeight = 20;
     lf.lfFaceName = "ＭＳ ゴシック";
-    const GdiFont base = MakeGdiFont(lf, 96.0);
+    const GdiFont base = MakeGdiFont(lf);
     const TEXTMETRIC baseMetrics = MeasureTextMetrics(lf);
 
     LOGFONT taller = lf;
     taller.lfHeight = 40;
-    EXPECT_DOUBLE_EQ(MakeGdiFont(taller, 96.0).em, 2 * base.em);
+    EXPECT_DOUBLE_EQ(MakeGdiFont(taller).em, 2 * base.em);
     EXPECT_GT(MeasureTextMetrics(taller).tmHeight, baseMetrics.tmHeight);
-    EXPECT_NE(MakeGdiFont(lf, 192.0).font.pointSizeF(), base.font.pointSizeF());
 
     LOGFONT turned = lf;
     turned.lfEscapement = 450;
-    EXPECT_EQ(MakeGdiFont(turned, 96.0).escapement, 45.0);
+    EXPECT_EQ(MakeGdiFont(turned).escapement, 45.0);
     ExpectSameMetrics(MeasureTextMetrics(turned), baseMetrics);  // turning does not change measures
 
     LOGFONT styled = lf;
@@ -145,7 +143,7 @@ TEST(FontCacheTest, EveryFieldOfTheFontReachesTheKeptFont) {
     styled.lfItalic = 1;
     styled.lfUnderline = 1;
     styled.lfStrikeOut = 1;
-    const GdiFont s = MakeGdiFont(styled, 96.0);
+    const GdiFont s = MakeGdiFont(styled);
     EXPECT_EQ(s.font.weight(), QFont::Bold);
     EXPECT_TRUE(s.font.italic());
     EXPECT_TRUE(s.font.underline());
@@ -155,14 +153,14 @@ TEST(FontCacheTest, EveryFieldOfTheFontReachesTheKeptFont) {
 
     LOGFONT narrow = lf;
     narrow.lfWidth = 5;
-    EXPECT_NE(MakeGdiFont(narrow, 96.0).font.stretch(), base.font.stretch());
+    EXPECT_NE(MakeGdiFont(narrow).font.stretch(), base.font.stretch());
     EXPECT_LT(MeasureTextMetrics(narrow).tmAveCharWidth, baseMetrics.tmAveCharWidth);
 
     LOGFONT other = lf;
     other.lfCharSet = SHIFTJIS_CHARSET;
     EXPECT_EQ(MeasureTextMetrics(other).tmCharSet, SHIFTJIS_CHARSET);
     other.lfFaceName = "@ＭＳ ゴシック";
-    EXPECT_TRUE(MakeGdiFont(other, 96.0).vertical);
+    EXPECT_TRUE(MakeGdiFont(other).vertical);
     EXPECT_FALSE(base.vertical);
 }
 
@@ -185,7 +183,7 @@ TEST(FontCacheTest, TextDrawsTheSamePixelsWithKeptAndFreshFonts) {
     device.setDotsPerMeterY(3780);
     std::vector<QFontMetricsF> engines;
     for (const LOGFONT& lf : fonts) {
-        engines.emplace_back(MakeGdiFont(lf, 96.0).font, &device);
+        engines.emplace_back(MakeGdiFont(lf).font, &device);
         engines.back().height();  // resolves the engine the metrics then hold
     }
     DrawTexts(fonts, texts);

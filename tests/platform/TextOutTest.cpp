@@ -1,8 +1,11 @@
 // Texts drawn one after another on images and on a printer's page draw what they draw when the
 // font of each is set anew: a font kept from the text before changes no pixel and no page content.
+// Every kind of text has its size in pixels on any image and its size on the sheet when printed.
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <string>
@@ -105,4 +108,101 @@ TEST(TextOutTest, AKeptFontChangesNoPrintedContent) {
     EXPECT_NE(kept.find(" Tj"), std::string::npos);
     EXPECT_EQ(kept, print(true));
     AfxGetPrinterSettings() = saved;
+}
+
+namespace {
+
+// The bounding box of the dark pixels.
+QRect InkBox(const QImage& image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 160) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+void DrawText(CDC& dc, const char* face, int escapement, int height, int x, int y, const std::string& text) {
+    LOGFONT lf;
+    lf.lfHeight = height;
+    lf.lfEscapement = escapement;
+    lf.lfFaceName = face;
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CFont* old = dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.TextOut(x, y, text);
+    dc.SelectObject(old);
+}
+
+// The text's ink on an image of the font resolution dpi (a desktop's font setting makes images
+// and widgets of its own), in pixels.
+QRect InkOnImage(int dpi, const char* face, int escapement, int height, const std::string& text) {
+    QImage image(1000, 1000, QImage::Format_RGB32);
+    image.setDotsPerMeterX(static_cast<int>(std::lround(dpi / 0.0254)));
+    image.setDotsPerMeterY(static_cast<int>(std::lround(dpi / 0.0254)));
+    image.fill(Qt::white);
+    {
+        CDC dc;
+        AttachImage(dc, &image);
+        DrawText(dc, face, escapement, height, 300, 400, text);
+    }
+    return InkBox(image).translated(-300, -400);
+}
+
+const std::string kText = "平面図 AB";
+
+}  // namespace
+
+TEST(TextOutTest, TextsFillTheBoxTheirMeasureAtAnotherHeightGivesOnAnyDevice) {
+    // A text's box is its measure at one height, scaled (the text tool's frame shows it).
+    LOGFONT hundred;
+    hundred.lfHeight = 100;
+    hundred.lfFaceName = "ＭＳ ゴシック";
+    const double perHeight = CDC::MeasureTextExtent(hundred, kText).cx / 100.0;
+    for (int dpi : {96, 144})
+        for (int height : {8, 11, 13, 23}) {
+            // Within the box, and across it but for the last character's side bearing.
+            const int ink = InkOnImage(dpi, "ＭＳ ゴシック", 0, height, kText).right() + 1;
+            EXPECT_LE(ink, perHeight * height + 1) << dpi << " dpi, " << height;
+            EXPECT_GT(ink, perHeight * height - 3) << dpi << " dpi, " << height;
+        }
+}
+
+TEST(TextOutTest, PrintedTextsHaveTheSizeTheyHaveOnScreen) {
+    // Plain, turned, vertical, and large enough to go as a path; heights in millimetres.
+    const struct {
+        const char* face;
+        int escapement;
+        double mm;
+    } kinds[] = {{"ＭＳ ゴシック", 0, 5}, {"ＭＳ 明朝", 450, 8}, {"ＭＳ ゴシック", 0, 30},
+                 {"@ＭＳ ゴシック", 2700, 6}, {"@ＭＳ 明朝", 2700, 25}};
+    ResetProgramState();
+    const std::string dir = MakeTempDir("text_print");
+    CPrinterSettings settings;
+    settings.outputFile = dir + "/kinds.pdf";
+    {
+        CPrinterDC dc;
+        ASSERT_TRUE(dc.CreatePrinterDC(settings) && dc.StartDoc("kinds") > 0);
+        const double dpi = dc.GetDeviceCaps(LOGPIXELSY);
+        for (const auto& k : kinds) {
+            ASSERT_GT(dc.StartPage(), 0);
+            DrawText(dc, k.face, k.escapement, -static_cast<int>(std::lround(k.mm * dpi / 25.4)),
+                     static_cast<int>(dpi * 2), static_cast<int>(dpi * 3), kText);
+            dc.EndPage();
+        }
+        dc.EndDoc();
+    }
+    const std::string prefix = dir + "/page";
+    const std::string command = "pdftoppm -r 96 -png '" + settings.outputFile + "' '" + prefix + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    int page = 0;
+    for (const auto& k : kinds) {
+        const QImage printed(QString::fromStdString(prefix + "-" + std::to_string(++page) + ".png"));
+        ASSERT_FALSE(printed.isNull()) << page;
+        const QRect ink = InkBox(printed);
+        const QRect screen =
+            InkOnImage(96, k.face, k.escapement, -static_cast<int>(std::lround(k.mm * 96 / 25.4)), kText);
+        EXPECT_NEAR(ink.width(), screen.width(), 2) << k.face << " " << k.mm;
+        EXPECT_NEAR(ink.height(), screen.height(), 2) << k.face << " " << k.mm;
+    }
 }

@@ -20,6 +20,7 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/WinApp.h"
+#include "platform/ui/detail/PictureIcon.h"
 #include "resources/ResourceFormats.h"
 #include "resources/ResourceIds.h"
 #include "tests/support/TestSupport.h"
@@ -490,4 +491,20 @@ TEST(UiCommands, ExitClosesTheMainWindowThroughItsCloseHandler) {
     EXPECT_EQ(frame.closes, 2);
     EXPECT_FALSE(frame.IsWindow());
     QApplication::processEvents();
+}
+
+TEST(UiCommands, ButtonPicturesStayReadableOnADarkPalette) {
+    const QPalette saved = QApplication::palette();
+    QPalette dark = saved;
+    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
+    QApplication::setPalette(dark);
+    const QImage picture = ui_detail::PictureIcon(ID_FILE_NEW).pixmap(16, 16).toImage();
+    QApplication::setPalette(saved);
+    // Black ink on the grey face is hardly seen: ink must stand well apart from the face.
+    int readable = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            readable += picture.pixelColor(x, y).alpha() > 200 && picture.pixelColor(x, y).lightness() > 0x35 + 120;
+    EXPECT_GT(readable, 12);
 }

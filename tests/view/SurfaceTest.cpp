@@ -5,11 +5,14 @@
 #include <QApplication>
 #include <QImage>
 #include <QWidget>
+#include <functional>
 
+#include "platform/ProgramState.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/QtGdi.h"
 #include "platform/ui/QtView.h"
 #include "platform/ui/View.h"
+#include "tests/view/ViewTestSupport.h"
 
 namespace {
 
@@ -141,4 +144,71 @@ TEST(ViewSurface, ResizingRepaintsTheWholeSurface) {
     w.view.OnPrepareDC(&dc, nullptr);
     w.view.OnDraw(&dc);
     EXPECT_TRUE(Same(grabbed, *GetDCImage(dc)));
+}
+
+// On a screen of another pixel ratio the drawing is drawn at the screen's pixels, lines and texts
+// as sharp as the rest of the window; painting in parts and figures drawn twice in exclusive or
+// leave what one whole paint at that ratio gives.
+TEST(ViewSurface, AScaledScreenGetsTheDrawingAtItsOwnPixels) {
+    // Blocks of 2 x 2 pixels in which `differs` is not the same for all: none when magnified.
+    const auto mixedBlocks = [](const QRect& area, const std::function<bool(int, int)>& differs) {
+        int mixed = 0;
+        for (int y = area.top(); y < area.bottom(); y += 2)
+            for (int x = area.left(); x < area.right(); x += 2)
+                mixed += differs(x, y) != differs(x + 1, y + 1) || differs(x + 1, y) != differs(x, y + 1);
+        return mixed;
+    };
+    for (const double ratio : {2.0, 1.5}) {
+        SCOPED_TRACE(ratio);
+        const CProgramSlot<double>::Override scaled(AfxSurfaceRatioSlot(), ratio);
+        viewtest::ViewHarness h(500, 400);
+        h.view->ZoomAt(h.view->GetClientCentre(), 2.0, TRUE);
+        const MFloatPoint c = h.view->GetClientCentre();
+        h.AddLine(c.x - 9000, c.y - 3000, c.x + 8000, c.y + 2500);
+        h.AddCircle(c.x, c.y, 4000);
+        const QImage whole = h.Repaint();
+        if (ratio == 2.0)
+            EXPECT_GT(mixedBlocks(whole.rect(), [&](int x, int y) { return qGray(whole.pixel(x, y)) < 128; }), 200);
+        CRect client;
+        h.view->GetClientRect(&client);
+        for (int y = 0; y < client.Height(); y += 7) {
+            const CRect strip(0, y, client.Width(), y + 7);
+            h.view->InvalidateRect(&strip);
+            h.view->UpdateWindow();
+        }
+        EXPECT_EQ(DifferentPixels(h.Surface(), whole), 0) << "painted in strips";
+        {
+            std::unique_ptr<CDC> dc = h.view->GetClientDC();
+            dc->SetROP2(R2_XORPEN);
+            CPen dotted(PS_DOT, 1, RGB(0, 0, 255));
+            CPen* old = dc->SelectObject(&dotted);
+            dc->SelectStockObject(NULL_BRUSH);
+            // A text on a bitmap made for the window, as the text tool's figure is.
+            CDC memory;
+            CBitmap bitmap;
+            ASSERT_TRUE(memory.CreateCompatibleDC(dc.get()) && bitmap.CreateCompatibleBitmap(dc.get(), 120, 30));
+            CBitmap* oldBitmap = memory.SelectObject(&bitmap);
+            memory.SetTextColor(RGB(255, 0, 255));
+            memory.SetBkColor(0);
+            memory.TextOut(2, 2, "平面図 A-1");
+            for (int pass = 0; pass < 2; ++pass) {
+                dc->Rectangle(20, 30, 301, 211);
+                dc->Ellipse(60, 40, 250, 170);
+                const QImage before = h.Surface();
+                dc->BitBlt(200, 250, 120, 30, &memory, 0, 0, SRCINVERT);
+                const QImage after = h.Surface();
+                if (ratio == 2.0 && pass == 0)
+                    EXPECT_GT(mixedBlocks(QRect(400, 500, 240, 60),
+                                          [&](int x, int y) { return after.pixel(x, y) != before.pixel(x, y); }),
+                              40);
+            }
+            memory.SelectObject(oldBitmap);
+            dc->SelectObject(old);
+        }
+        EXPECT_EQ(DifferentPixels(h.Surface(), whole), 0) << "drawn twice in exclusive or";
+        EXPECT_TRUE(h.view->OnScrollBy(CSize(3, 5), TRUE));
+        h.view->UpdateWindow();
+        const QImage scrolled = h.Surface();
+        EXPECT_EQ(DifferentPixels(scrolled, h.Repaint()), 0) << "scrolled";
+    }
 }

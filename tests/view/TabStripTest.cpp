@@ -165,7 +165,8 @@ TEST_F(TabStrip, TabsArePaintedByTheirLayersState) {
         const CPoint p = h.TabPoint(tab);
         COLORREF darkest = RGB(255, 255, 255);
         int best = 3 * 255;
-        for (int x = p.x; x < p.x + 30; ++x)
+        // Clear of the slopes where two tabs meet at the top of the row.
+        for (int x = p.x + 4; x < p.x + 30; ++x)
             for (int y = rowRect.top + 2; y < rowRect.bottom - 2; ++y) {
                 const COLORREF c = PixelAt(row, x, y);
                 const int sum = GetRValue(c) + GetGValue(c) + GetBValue(c);

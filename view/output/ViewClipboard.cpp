@@ -200,7 +200,8 @@ void MTessarayView::CopySelectionToClipboard() {
         CDC memory;
         CBitmap picture;
         if (memory.CreateCompatibleDC(client.get()) &&
-            picture.CreateCompatibleBitmap(client.get(), r.Width(), r.Height())) {
+            // The clipboard's bitmap has the drawing's pixels whatever the screen's ratio.
+            picture.CreateCompatibleBitmap(nullptr, r.Width(), r.Height())) {
             CSelectScope selectPicture(&memory, &picture);
             memory.SetWindowOrg(r.left, r.top);
             memory.PatBlt(r.left, r.top, r.Width(), r.Height(), WHITENESS);

@@ -44,6 +44,15 @@ protected:
         return GetDCImage(dc)->copy();
     }
 
+    // A thin styled pen and no brush, as the print-area frame and the trackers draw.
+    static void Outline(CDC& dc, int style, const std::function<void()>& draw) {
+        CPen pen(style, 1, RGB(255, 0, 0));
+        CPen* old = dc.SelectObject(&pen);
+        dc.SelectStockObject(HOLLOW_BRUSH);
+        draw();
+        dc.SelectObject(old);
+    }
+
     MPaperInfo paper{MPaperSizeInfo("A4", "297mm×210mm", 297, 210), MPaperScaleInfo("1 : 1", 1.0), 1, 0};
     MCadView view{&paper};
     MPolyLine& lines = GetPolyLineRenderer();
@@ -54,7 +63,8 @@ protected:
 
 // Wide outlines, dashes and faces were cut at the painted area and their cut corners rounded to
 // pixels, or cut by the device context off the pixel grid and filled by another rule, so their
-// slanted edges moved by a pixel here and there from strip to strip.
+// slanted edges moved by a pixel here and there from strip to strip; the dots of a styled pen
+// began their pattern anew where a strip cut the run.
 TEST_F(PartialPaint, StripsTakeThePixelsOfOneWholePaint) {
     const MFloatPoint slanted[] = {{-3, 2}, {47, -36}};
     const MFloatPoint triangle[] = {{2, -3}, {41, -9}, {13, -31}};
@@ -76,6 +86,14 @@ TEST_F(PartialPaint, StripsTakeThePixelsOfOneWholePaint) {
         {"plain face",
          [&](CDC& dc) { faces.DrawFill(&view, &dc, quad, 4, quadExtent, MFillStyle(RGB(0, 128, 0))); }},
         {"face with the caller's pen and brush", [&](CDC& dc) { faces.Draw(&view, &dc, triangle, 3); }},
+        {"dotted frame", [&](CDC& dc) { Outline(dc, PS_DOT, [&] { dc.Rectangle(17, 11, 401, 297); }); }},
+        {"dashed runs",
+         [&](CDC& dc) {
+             Outline(dc, PS_DASHDOT, [&] {
+                 const POINT run[] = {{-30, 20}, {470, 310}, {200, 5}, {9, 300}};
+                 dc.Polyline(run, 4);
+             });
+         }},
     };
     for (const auto& c : cases) {
         for (const bool columns : {false, true}) {

@@ -80,6 +80,15 @@ TEST(SelectToolAttributes, ChangesKeepTheSelectionWithItsHandles) {
     EXPECT_DOUBLE_EQ(LineAt(h, 0)->GetLineWidth(), 0.5);
     EXPECT_TRUE(h.Select()->Handles().IsShown());
     EXPECT_TRUE(h.NoXorResidue());
+    // A wider circle covers more than the extent it had: what it left and took is painted again.
+    for (const double width : {0.5, 2.0, 0.0}) {
+        SelectHarness c;
+        c.Circle(60, 40, 50);
+        c.Click(c.P(110, 40));
+        ASSERT_EQ(c.Picks(), 1);
+        c.Select()->ApplyAttributeChange(c.view.get(), {MAttribute::kLineWidth, width});
+        EXPECT_TRUE(c.NoXorResidue()) << width;
+    }
 }
 
 TEST(SelectToolAttributes, TextValuesMakeNoStepWithoutText) {

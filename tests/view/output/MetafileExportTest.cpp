@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "document/PaperSettings.h"
 #include "model/PaperInfo.h"
@@ -95,6 +96,28 @@ TEST_F(MetafileExport, IndependentReaderPlacesLinesAndTextsWhereTheDrawingHasThe
     EXPECT_NEAR(svg.texts[0].x, pt.x, 3);
     // The mark's blue cross is not there.
     EXPECT_EQ(svg.text.find("#0000FF"), std::string::npos);
+}
+
+TEST_F(MetafileExport, EveryVisibleLayerGoesWholeInItsOwnColoursWhateverTheScreenShows) {
+    // Layer 0 red, 1 blue (current), 2 green and hidden; other layers hidden or grey on screen.
+    const COLORREF colours[] = {RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 160, 0)};
+    for (const auto& [mode, currentShown] : {std::pair<WORD, BOOL>{0, TRUE}, {kLayerOthersGrey, TRUE}, {0, FALSE}}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode << " current shown " << currentShown);
+        ViewHarness h(200, 150, 3);
+        GetOptionRecord().m_layer = mode;
+        for (int layer = 0; layer < 3; ++layer)
+            h.AddLine(1000, 1000 + 4000 * layer, 25000, 1000 + 4000 * layer, layer)->SetColor(colours[layer]);
+        h.doc.GetLayers()->GetLayer(2)->SetVisible(FALSE);
+        h.doc.GetLayers()->GetLayer(1)->SetVisible(currentShown);
+        h.doc.GetLayers()->SetCurrentLayer(1);
+        ASSERT_TRUE(h.view->WriteMetafile(dir + "/layers.emf"));
+        EmfFile f(ReadFile(dir + "/layers.emf"));
+        std::set<COLORREF> pens;
+        for (const EmfRecord& r : f.records)
+            if (r.type == EMR_CREATEPEN) pens.insert(f.U32(r.index, 24) & 0xFFFFFF);
+        const std::set<COLORREF> expected{colours[0], currentShown ? colours[1] : colours[0]};
+        EXPECT_EQ(pens, expected);
+    }
 }
 
 namespace {
