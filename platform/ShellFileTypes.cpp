@@ -197,10 +197,11 @@ bool RegisterShellFileTypes(const ShellFileType& type) {
 
 bool UnregisterShellFileTypes(const ShellFileType& type) {
     bool changed = false;
-    const bool ok = RemoveIfOurs(DesktopPath(type), type.typeId, changed) &
-                    RemoveIfOurs(MimePath(type), type.typeId, changed) &
-                    RemoveIfOurs(AppIconPath(type), type.typeId, changed) &
-                    RemoveIfOurs(MimeIconPath(type), type.typeId, changed);
+    // Every file is tried even after one fails, so a single stuck file leaves the rest clean.
+    bool ok = RemoveIfOurs(DesktopPath(type), type.typeId, changed);
+    ok = RemoveIfOurs(MimePath(type), type.typeId, changed) && ok;
+    ok = RemoveIfOurs(AppIconPath(type), type.typeId, changed) && ok;
+    ok = RemoveIfOurs(MimeIconPath(type), type.typeId, changed) && ok;
     if (changed) RefreshAll();
     return ok;
 }

@@ -17,7 +17,7 @@ MInputWallLengthDialog::MInputWallLengthDialog(MTessarayView* view, double* leng
                                                double* angle, BOOL* angleLock, BOOL* keepValues,
                                                MWallStyle* style)
     : MInputLineDialog(view, length, lengthLock, angle, angleLock, keepValues, IDD_WALL_LENGTH_INPUT) {
-    Commands().OnCommand(IDC_WALL_SETUP, [this, view, style] {
+    Commands().OnCommand(IDC_WALL_SETUP, [view, style] {
         MInputWallDialog settings(view, *style);
         if (settings.DoModal() == IDOK) *style = settings.GetStyle();
     });
