@@ -128,9 +128,6 @@ BOOL MTessarayApp::PrintFromCommandLine(const MCommandLineInfo& info) {
     // Before the open: the view takes its print area from the printer the drawing is printed on.
     const bool pdfNamedHere = ChoosePrinter(info, AfxGetPrinterSettings());
     if (!OpenDocumentFile(info.m_strFileName)) return FALSE;
-    // An imported drawing is untitled: the queue shows the file's name for its job.
-    if (m_document->GetPathName().empty())
-        m_document->SetTitle(std::filesystem::path(info.m_strFileName).filename().string());
     MTessarayView* view = GetView();
     if (!view || !view->OnFilePrint(TRUE)) return FALSE;
     m_printFailed = false;

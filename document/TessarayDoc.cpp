@@ -104,6 +104,7 @@ void MTessarayDoc::DeleteContents() {
         if (MDocumentTool* tool = view->GetCurrentTool()) tool->Reset();
     TellShapeLeft(nullptr);
     m_fitOnFirstUpdate = 0;
+    m_importedFrom.clear();
     m_openPack.reset();
     m_undo->RemoveAll();
     m_redo->RemoveAll();
@@ -135,6 +136,10 @@ void MTessarayDoc::SetPathName(const std::string& path, BOOL addToRecentList) {
     CDocument::SetPathName(qfd, addToRecentList && !imported);
     // An imported drawing is untitled, so it is never saved over its source.
     if (imported) ClearPathName();
+}
+
+std::string MTessarayDoc::GetPrintTitle() const {
+    return GetPathName().empty() && !m_importedFrom.empty() ? m_importedFrom : GetTitle();
 }
 
 // ---- Edits -----------------------------------------------------------------------------------------

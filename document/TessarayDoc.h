@@ -69,6 +69,9 @@ public:
     void SetPathName(const std::string& path, BOOL addToRecentList = TRUE) override;
     // The drawing is never stored through the archive: nothing.
     void Serialize(CArchive& ar) override;
+    // The name a print job carries: the title, or for an untitled import the name of the file it
+    // came from, so that the printer's queue tells the user's jobs apart.
+    std::string GetPrintTitle() const;
 
     // ---- Edits. layer -1 is the current layer; each marks the document modified. ----
     // The document owns the shape afterwards. An index naming no layer adds to the current layer
@@ -214,6 +217,7 @@ public:
     double m_gridY = 1000.0;
     // The view fits the paper scale to the drawing at its first update (set by the DXF import).
     int m_fitOnFirstUpdate = 0;
+    std::string m_importedFrom;
     int m_importedExtentsValid = 0;
     MFloatRect m_importedExtents;
 

@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <istream>
 #include <ostream>
 
@@ -126,7 +127,9 @@ void MTessarayDoc::ReportRead(const std::string& path, bool cutShort, const MTex
 }
 
 std::string MTessarayDoc::FileErrorText(int error) {
-    return FileFailureText({error});
+    CFileFailure failure;
+    failure.error = error;
+    return FileFailureText(failure);
 }
 
 void MTessarayDoc::ReportFileError(int error) {
@@ -411,6 +414,7 @@ MTessarayDoc::ImportResult MTessarayDoc::ImportByExtension(const std::string& pa
     }
     if (m_layers->GetLayerCount() == 0) AddNewLayer();
     m_layers->ClampCurrent();
+    if (ok) m_importedFrom = std::filesystem::path(path).filename().string();
     return ok ? kImported : kImportFailed;
 }
 

@@ -165,7 +165,7 @@ TEST_F(CommandLinePrint, AnExchangeFilesQuestionsTakeTheirDefaultsWithoutWaiting
     EXPECT_EQ(ReadFile(pdf).substr(0, 4), "%PDF");
     EXPECT_LT(program.GetDocument()->GetPaperInfo().GetScale(), 0.1);
     // The job has the file's name, not the untitled drawing's.
-    EXPECT_EQ(program.GetDocument()->GetTitle(), "large.dxf");
+    EXPECT_EQ(program.GetDocument()->GetPrintTitle(), "large.dxf");
     EXPECT_EQ(program.ExitInstance(), 0);
     ASSERT_EQ(runner.Dialogs().size(), 1u);
     EXPECT_EQ(runner.Dialogs()[0].id, static_cast<unsigned>(IDD_PAPER_SETUP));

@@ -147,10 +147,13 @@ TEST_F(Document, ImportedDrawingIsUntitledUnmodifiedAndNotRecent) {
     doc.SetPathName(dir + "/plan.dxf", TRUE);
     EXPECT_TRUE(doc.GetPathName().empty());
     EXPECT_EQ(doc.GetTitle(), AfxGetUntitledTitle());
+    EXPECT_EQ(doc.GetPrintTitle(), "plan.dxf") << "the print queue tells the job by its file";
     EXPECT_TRUE(recent.empty());
     // A native save clears the imported state.
     ASSERT_TRUE(doc.OnSaveDocument(dir + "/plan.qfd"));
     EXPECT_EQ(GetImported(), 0);
+    doc.OnNewDocument();
+    EXPECT_EQ(doc.GetPrintTitle(), AfxGetUntitledTitle());
 }
 
 TEST_F(Document, FailedImportIsReportedAndLeavesAnUntitledDrawingWithOneLayer) {

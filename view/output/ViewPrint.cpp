@@ -134,7 +134,7 @@ BOOL MTessarayView::OnFilePrint(BOOL direct) {
         CDC* dc = info.m_pDC.get();
         const CPrinterCaps caps = CapsOf(*dc);
         SetPrinterPage(&caps, TRUE);
-        const std::string title = m_document ? m_document->GetTitle() : std::string();
+        const std::string title = m_document ? m_document->GetPrintTitle() : std::string();
         if (dc->StartDoc(title) > 0) {
             OnBeginPrinting(dc, &info);
             try {
