@@ -9,6 +9,7 @@
 #include "app/bars/ToolBarControls.h"
 #include "document/ToolSettings.h"
 #include "model/helpers/StoredText.h"
+#include "model/shapes/text/TextShapeBase.h"
 #include "platform/Profile.h"
 #include "platform/Strings.h"
 #include "platform/TextFile.h"
@@ -132,6 +133,8 @@ void MMainFrame::SetControlFont() {
     for (MSizeComboBox* combo : std::initializer_list<MSizeComboBox*>{
              &m_zoomCombo, &m_fontSizeCombo, &m_lineWidthCombo, &m_startArrowSizeCombo, &m_endArrowSizeCombo})
         combo->WidenFieldFor(kWidestNumber);
+    // At a large desktop font resolution the default face's first letter scrolled out of the box.
+    m_fontNameCombo.WidenFieldFor(GetDefaultTextFace());
 }
 
 void MMainFrame::FillControls() {
