@@ -467,32 +467,43 @@ void GdiRaster::FillFigure(const GdiPointF* points, const int* counts, int ringC
     }
 }
 
+GdiRaster::SegmentSteps GdiRaster::StepsOf(std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                                           std::int64_t y1) const {
+    SegmentSteps s;
+    const std::int64_t dx = x1 - x0, dy = y1 - y0;
+    s.xMajor = std::llabs(dx) >= std::llabs(dy);
+    // Along the major axis u (steps k = 0 .. n-1 from u0), the minor coordinate is the nearest
+    // whole number to v0 + k dv / n, halves going down: ceil((2 v0 n + 2 k dv - n) / 2n).
+    s.u0 = s.xMajor ? x0 : y0, s.v0 = s.xMajor ? y0 : x0;
+    const std::int64_t du = s.xMajor ? dx : dy;
+    s.dv = s.xMajor ? dy : dx;
+    const std::int64_t n = std::llabs(du);
+    s.su = du > 0 ? 1 : -1;
+    const std::int64_t uLow = s.xMajor ? m_clip.left : m_clip.top,
+                       uHigh = s.xMajor ? m_clip.right : m_clip.bottom;
+    s.vLow = s.xMajor ? m_clip.top : m_clip.left, s.vHigh = s.xMajor ? m_clip.bottom : m_clip.right;
+    if (s.su > 0) {
+        s.kFirst = std::max<std::int64_t>(0, uLow - s.u0);
+        s.kEnd = std::min<std::int64_t>(n, uHigh - s.u0);
+    } else {
+        s.kFirst = std::max<std::int64_t>(0, s.u0 - uHigh + 1);
+        s.kEnd = std::min<std::int64_t>(n, s.u0 - uLow + 1);
+    }
+    if (!s.Empty()) s.v = Walk(s.v0, 2 * s.kFirst * s.dv - n, 2 * n, 2 * s.dv);
+    return s;
+}
+
 template <bool Xor>
 void GdiRaster::Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
                         std::uint32_t colour) {
-    const std::int64_t dx = x1 - x0, dy = y1 - y0;
-    if (dx == 0 && dy == 0) return;
-    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
-    // Along the major axis u (steps k = 0 .. n-1 from u0), the minor coordinate is the nearest
-    // whole number to v0 + k dv / n, halves going down: ceil((2 v0 n + 2 k dv - n) / 2n).
-    const std::int64_t u0 = xMajor ? x0 : y0, v0 = xMajor ? y0 : x0;
-    const std::int64_t du = xMajor ? dx : dy, dv = xMajor ? dy : dx;
-    const std::int64_t n = std::llabs(du), su = du > 0 ? 1 : -1;
-    const std::int64_t uLow = xMajor ? m_clip.left : m_clip.top,
-                       uHigh = xMajor ? m_clip.right : m_clip.bottom;
-    const std::int64_t vLow = xMajor ? m_clip.top : m_clip.left,
-                       vHigh = xMajor ? m_clip.bottom : m_clip.right;
-    std::int64_t kFirst, kEnd;
-    if (su > 0) {
-        kFirst = std::max<std::int64_t>(0, uLow - u0);
-        kEnd = std::min<std::int64_t>(n, uHigh - u0);
-    } else {
-        kFirst = std::max<std::int64_t>(0, u0 - uHigh + 1);
-        kEnd = std::min<std::int64_t>(n, u0 - uLow + 1);
-    }
-    if (kFirst >= kEnd) return;
-    Walk v(v0, 2 * kFirst * dv - n, 2 * n, 2 * dv);
-    std::int64_t u = u0 + su * kFirst;
+    if (x0 == x1 && y0 == y1) return;
+    SegmentSteps s = StepsOf(x0, y0, x1, y1);
+    if (s.Empty()) return;
+    const bool xMajor = s.xMajor;
+    const std::int64_t v0 = s.v0, dv = s.dv, su = s.su, vLow = s.vLow, vHigh = s.vHigh;
+    const std::int64_t kFirst = s.kFirst, kEnd = s.kEnd;
+    Walk& v = s.v;
+    std::int64_t u = s.u0 + su * kFirst;
     // The minor coordinate stays between the ends' own: inside the clip there, no test per pixel.
     // Steps along the major axis move by one pixel, across by a row of pixels or one.
     const std::ptrdiff_t uStep = xMajor ? su : su * m_stride, vStep = xMajor ? m_stride : 1;
@@ -612,27 +623,13 @@ GdiRaster::Pattern GdiRaster::PenPattern(int style, int stride) {
 template <bool Xor>
 void GdiRaster::PatternSegment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
                                std::uint32_t colour, Pattern pattern, std::int64_t phase) {
-    const std::int64_t dx = x1 - x0, dy = y1 - y0;
-    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
-    const std::int64_t u0 = xMajor ? x0 : y0, v0 = xMajor ? y0 : x0;
-    const std::int64_t du = xMajor ? dx : dy, dv = xMajor ? dy : dx;
-    const std::int64_t n = std::llabs(du), su = du > 0 ? 1 : -1;
-    const std::int64_t uLow = xMajor ? m_clip.left : m_clip.top,
-                       uHigh = xMajor ? m_clip.right : m_clip.bottom;
-    const std::int64_t vLow = xMajor ? m_clip.top : m_clip.left,
-                       vHigh = xMajor ? m_clip.bottom : m_clip.right;
-    std::int64_t kFirst, kEnd;
-    if (su > 0) {
-        kFirst = std::max<std::int64_t>(0, uLow - u0);
-        kEnd = std::min<std::int64_t>(n, uHigh - u0);
-    } else {
-        kFirst = std::max<std::int64_t>(0, u0 - uHigh + 1);
-        kEnd = std::min<std::int64_t>(n, u0 - uLow + 1);
-    }
-    if (kFirst >= kEnd) return;
     // The same pixels as Segment, of which those the pattern leaves out are skipped.
-    Walk v(v0, 2 * kFirst * dv - n, 2 * n, 2 * dv);
-    std::int64_t u = u0 + su * kFirst;
+    SegmentSteps s = StepsOf(x0, y0, x1, y1);
+    if (s.Empty()) return;
+    const bool xMajor = s.xMajor;
+    const std::int64_t su = s.su, vLow = s.vLow, vHigh = s.vHigh, kFirst = s.kFirst, kEnd = s.kEnd;
+    Walk& v = s.v;
+    std::int64_t u = s.u0 + su * kFirst;
     const std::int64_t cycle = std::int64_t(pattern.period) * pattern.stride;
     std::int64_t at = (phase + kFirst) % cycle;
     for (std::int64_t k = kFirst; k < kEnd; ++k) {

@@ -149,6 +149,15 @@ private:
     // One ring (closed) or run of whole points; Xor combines instead of copying.
     template <bool Xor = false>
     void Stroke(const GdiPointF* points, int count, bool closed, std::uint32_t colour);
+    // The steps of a segment along its major axis u that fall inside the clip there, [kFirst, kEnd),
+    // with the minor axis v's walk at step kFirst; the clip across is still the caller's to test.
+    struct SegmentSteps {
+        bool xMajor;
+        std::int64_t u0, v0, dv, su, vLow, vHigh, kFirst, kEnd;
+        Walk v;
+        bool Empty() const { return kFirst >= kEnd; }
+    };
+    SegmentSteps StepsOf(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) const;
     template <bool Xor = false>
     void Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, std::uint32_t colour);
     void Span(int y, std::int64_t left, std::int64_t right, std::uint32_t colour);
