@@ -8,6 +8,7 @@
 #include <QTranslator>
 #include <QWidget>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <vector>
 
@@ -163,6 +164,9 @@ int AfxWinMain(int argc, char* argv[]) {
     if (app && app->ShowsNoWindow() && unset("DISPLAY") && unset("WAYLAND_DISPLAY") &&
         unset("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Past a file size limit a write must fail and be told like a full disk, not end the program
+    // halfway through a file.
+    std::signal(SIGXFSZ, SIG_IGN);
     GuardedApplication qapp(argc, argv);
     AfxStartupMark("qt");
     AfxSetToolkitLocale();

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include <csignal>
 
 #include "platform/SaveTemporaries.h"
 #include "platform/Strings.h"
@@ -89,15 +88,14 @@ TEST_F(CommandLineProgram, APdfThatCannotBeWrittenWholeIsToldAndTheOldOneStays) 
     const std::size_t whole = ReadFile(pdf).size();
     std::ofstream(pdf, std::ios::trunc) << "old pdf";
     {
-        // The program inherits the limit, and the signal ignored: its writes past half the PDF fail
-        // as on a full disk. This process writes no file meanwhile.
+        // The program inherits the limit with the signal at its default, which would end it midway
+        // unless it ignores the signal itself: its writes past half the PDF must fail as on a full
+        // disk. This process writes no file meanwhile.
         rlimit kept{};
         ::getrlimit(RLIMIT_FSIZE, &kept);
         const rlimit half{whole / 2, kept.rlim_max};
         ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &half), 0);
-        const auto signal = std::signal(SIGXFSZ, SIG_IGN);
         const int status = RunProgram(args, ProgramEnvironment(), std::chrono::seconds(120), err);
-        std::signal(SIGXFSZ, signal);
         ::setrlimit(RLIMIT_FSIZE, &kept);
         EXPECT_EQ(status, 1);
     }
