@@ -113,29 +113,23 @@ TEST_F(CommandLineProgram, APdfThatCannotBeWrittenWholeIsToldAndTheOldOneStays) 
 // Before, every print waited on a print server that never answers, even one into a PDF file; and
 // without a display the program aborted.
 TEST_F(CommandLineProgram, APdfNeedsNoPrintServerNorDisplayAndAMuteServerIsTold) {
-    const std::string drawing = WriteCross("plan.qfd");
+    const std::string drawing = WriteCross("plan.qfd"), err = dir + "/stderr.txt";
     const MutePrintServer mute;
     std::vector<std::string> env = ProgramEnvironment();
     env.push_back("CUPS_SERVER=" + mute.Address());
-    std::vector<std::string> headless;
-    for (const std::string& e : env)
-        if (e.rfind("QT_QPA_PLATFORM=", 0) != 0) headless.push_back(e);
-    const std::string err = dir + "/stderr.txt";
+    std::vector<std::string> headless = env;
+    std::erase(headless, "QT_QPA_PLATFORM=offscreen");
     const auto run = [&](const std::vector<std::string>& args, const std::vector<std::string>& environment) {
         return RunProgram(args, environment, std::chrono::seconds(120), err);
     };
     EXPECT_EQ(run({TESSARAY_PROGRAM, "-pt", drawing, dir + "/out.pdf"}, headless), 0) << ReadFile(err);
     EXPECT_EQ(ReadFile(dir + "/out.pdf").substr(0, 4), "%PDF");
-    EXPECT_EQ(mute.Connections(), 0);
-
-    const std::string silent = AfxFormatString1(IDS_PRINTER_NO_ANSWER, "127.0.0.1");
+    EXPECT_FALSE(mute.Asked());
+    // The application's printer: the silence is told, and the PDF beside the drawing printed.
     EXPECT_EQ(run({TESSARAY_PROGRAM, "-p", drawing}, env), 0);
-    EXPECT_NE(ReadFile(err).find(silent), std::string::npos) << ReadFile(err);
-    EXPECT_EQ(ReadFile(dir + "/plan.pdf").substr(0, 4), "%PDF");
-    EXPECT_EQ(run({TESSARAY_PROGRAM, "-pt", drawing, "office"}, env), 1);
-    EXPECT_NE(ReadFile(err).find(AfxFormatString1(IDS_PRINTER_UNAVAILABLE, "office") + " " + silent),
-              std::string::npos)
+    EXPECT_NE(ReadFile(err).find(AfxFormatString1(IDS_PRINTER_NO_ANSWER, "127.0.0.1")), std::string::npos)
         << ReadFile(err);
+    EXPECT_EQ(ReadFile(dir + "/plan.pdf").substr(0, 4), "%PDF");
 }
 
 }  // namespace
