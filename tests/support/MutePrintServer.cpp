@@ -10,7 +10,7 @@
 
 // Only listens: the system completes the connections and queues them, and nobody ever reads one.
 MutePrintServer::MutePrintServer() {
-    m_listener = socket(AF_INET, SOCK_STREAM, 0);
+    m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
