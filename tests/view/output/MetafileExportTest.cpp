@@ -116,8 +116,7 @@ TEST_F(MetafileExport, EveryVisibleLayerGoesWholeInItsOwnColoursWhateverTheScree
         std::set<COLORREF> pens;
         for (const EmfRecord& r : f.records)
             if (r.type == EMR_CREATEPEN) pens.insert(f.U32(r.index, 24) & 0xFFFFFF);
-        const std::set<COLORREF> expected{colours[0], currentShown ? colours[1] : colours[0]};
-        EXPECT_EQ(pens, expected);
+        EXPECT_EQ(pens, (std::set<COLORREF>{colours[0], currentShown ? colours[1] : colours[0]}));
     }
 }
 
