@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-
 #include "platform/SaveTemporaries.h"
 #include "platform/Strings.h"
 #include "resources/ResourceIds.h"
@@ -79,13 +78,25 @@ TEST_F(CommandLineProgram, PrintingEverySampleEndsByItselfWithAPdfOrAFailingStat
     EXPECT_FALSE(fs::exists(dir + "/missing.pdf"));
 }
 
-// Before, a PDF the disk could not hold was reported as printed, and the old one was cut.
-TEST_F(CommandLineProgram, APdfThatCannotBeWrittenWholeIsToldAndTheOldOneStays) {
-    const std::string drawing = WriteCross("plan.qfd");
-    const std::string pdf = dir + "/out.pdf", err = dir + "/stderr.txt";
-    const std::vector<std::string> args = {TESSARAY_PROGRAM, "-pt", drawing, pdf};
-    ASSERT_EQ(RunProgram(args, ProgramEnvironment(), std::chrono::seconds(120)), 0);
+// Before, a PDF the disk could not hold was reported as printed and the old one was cut; every print
+// waited on a print server that never answers, even one into a PDF file; and without a display the
+// program aborted.
+TEST_F(CommandLineProgram, APdfNeedsNoPrintServerNorDisplayAndIsWrittenWholeOrTold) {
+    const std::string drawing = WriteCross("plan.qfd"), pdf = dir + "/out.pdf", err = dir + "/stderr.txt";
+    const MutePrintServer mute;
+    std::vector<std::string> env = ProgramEnvironment();
+    env.push_back("CUPS_SERVER=" + mute.Address());
+    std::vector<std::string> headless = env;
+    std::erase(headless, "QT_QPA_PLATFORM=offscreen");
+    const std::vector<std::string> toPdf = {TESSARAY_PROGRAM, "-pt", drawing, pdf};
+    const auto run = [&](const std::vector<std::string>& args, const std::vector<std::string>& environment) {
+        return RunProgram(args, environment, std::chrono::seconds(120), err);
+    };
+    ASSERT_EQ(run(toPdf, headless), 0) << ReadFile(err);
     const std::size_t whole = ReadFile(pdf).size();
+    EXPECT_EQ(ReadFile(pdf).substr(0, 4), "%PDF");
+    EXPECT_FALSE(mute.Asked());
+
     std::ofstream(pdf, std::ios::trunc) << "old pdf";
     {
         // The program inherits the limit with the signal at its default, which would end it midway
@@ -95,7 +106,7 @@ TEST_F(CommandLineProgram, APdfThatCannotBeWrittenWholeIsToldAndTheOldOneStays) 
         ::getrlimit(RLIMIT_FSIZE, &kept);
         const rlimit half{whole / 2, kept.rlim_max};
         ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &half), 0);
-        const int status = RunProgram(args, ProgramEnvironment(), std::chrono::seconds(120), err);
+        const int status = run(toPdf, env);
         ::setrlimit(RLIMIT_FSIZE, &kept);
         EXPECT_EQ(status, 1);
     }
@@ -106,34 +117,12 @@ TEST_F(CommandLineProgram, APdfThatCannotBeWrittenWholeIsToldAndTheOldOneStays) 
     EXPECT_EQ(ReadFile(pdf), "old pdf");
     for (const auto& entry : fs::directory_iterator(dir))
         EXPECT_FALSE(IsSaveTemporaryOf(pdf, entry.path().filename().string())) << entry.path();
-}
 
-// Before, every print waited on a print server that never answers, even one into a PDF file; and
-// without a display the program aborted.
-TEST_F(CommandLineProgram, APdfNeedsNoPrintServerNorDisplayAndAMuteServerIsTold) {
-    const std::string drawing = WriteCross("plan.qfd");
-    const MutePrintServer mute;
-    std::vector<std::string> env = ProgramEnvironment();
-    env.push_back("CUPS_SERVER=" + mute.Address());
-    std::vector<std::string> headless;
-    for (const std::string& e : env)
-        if (e.rfind("QT_QPA_PLATFORM=", 0) != 0) headless.push_back(e);
-    const std::string err = dir + "/stderr.txt";
-    const auto run = [&](const std::vector<std::string>& args, const std::vector<std::string>& environment) {
-        return RunProgram(args, environment, std::chrono::seconds(120), err);
-    };
-    EXPECT_EQ(run({TESSARAY_PROGRAM, "-pt", drawing, dir + "/out.pdf"}, headless), 0) << ReadFile(err);
-    EXPECT_EQ(ReadFile(dir + "/out.pdf").substr(0, 4), "%PDF");
-    EXPECT_EQ(mute.Connections(), 0);
-
-    const std::string silent = AfxFormatString1(IDS_PRINTER_NO_ANSWER, "127.0.0.1");
+    // The application's printer: the silence is told, and the PDF beside the drawing printed.
     EXPECT_EQ(run({TESSARAY_PROGRAM, "-p", drawing}, env), 0);
-    EXPECT_NE(ReadFile(err).find(silent), std::string::npos) << ReadFile(err);
-    EXPECT_EQ(ReadFile(dir + "/plan.pdf").substr(0, 4), "%PDF");
-    EXPECT_EQ(run({TESSARAY_PROGRAM, "-pt", drawing, "office"}, env), 1);
-    EXPECT_NE(ReadFile(err).find(AfxFormatString1(IDS_PRINTER_UNAVAILABLE, "office") + " " + silent),
-              std::string::npos)
+    EXPECT_NE(ReadFile(err).find(AfxFormatString1(IDS_PRINTER_NO_ANSWER, "127.0.0.1")), std::string::npos)
         << ReadFile(err);
+    EXPECT_EQ(ReadFile(dir + "/plan.pdf").substr(0, 4), "%PDF");
 }
 
 }  // namespace

@@ -7,11 +7,11 @@
 
 #include "app/CommandLine.h"
 #include "app/MainFrame.h"
-#include "view/TessarayView.h"
 #include "platform/Strings.h"
 #include "platform/ui/DialogRunner.h"
 #include "resources/ResourceIds.h"
 #include "tests/app/ShellTestSupport.h"
+#include "view/TessarayView.h"
 
 namespace {
 
@@ -118,35 +118,25 @@ TEST_F(CommandLinePrint, PrintingWithoutPrintersReplacesNoFileAndSaysWhereThePdf
 // Before, a name in code page 932 printed into a file whose name had U+FFFD in it, and a name too
 // long for its " (2)" said that the printer could not be used.
 TEST_F(CommandLinePrint, APrintWritesTheNameItTellsOrSaysWhyThatNameCannotBeWritten) {
-    const std::string longStem(251, 'a');
-    const struct {
-        std::string drawing;  // a PDF of its name is there already when the name ends in "a"
-        std::string pdf;
-        UINT failure;  // the cause told, 0 when printed
-    } cases[] = {
-        {"\x90\x7d\x96\xca.qfd", "\x90\x7d\x96\xca.pdf", 0},
-        {longStem + ".qfd", longStem + " (2).pdf", IDS_FILE_NAME_TOO_LONG},
-    };
-    for (const auto& c : cases) {
-        const std::string drawing = WriteCross(c.drawing), pdf = dir + "/" + c.pdf;
-        if (c.failure) std::ofstream(dir + "/" + longStem + ".pdf") << "mine";
+    const auto print = [this](const std::string& drawing, int status) {
         MTessarayApp& program = Start({"-p", drawing});
         ::testing::internal::CaptureStderr();
         EXPECT_FALSE(program.InitInstance());
         const std::string err = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(program.ExitInstance(), c.failure ? 1 : 0);
-        if (c.failure) {
-            EXPECT_EQ(err.rfind("tessaray: " + AfxLoadString(c.failure), 0), 0u) << err;
-            EXPECT_NE(err.find(pdf), std::string::npos) << err;
-        } else {
-            EXPECT_EQ(ReadFile(pdf).substr(0, 4), "%PDF");
-            EXPECT_EQ(err, "tessaray: PDFﾌｧｲﾙ \"" + pdf + "\" に印刷しました。\n");
-        }
-        // The drawing, and the PDF printed or the one that was there: nothing of another name.
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 5) << c.pdf;
-        std::filesystem::remove(drawing);
-        std::filesystem::remove(c.failure ? dir + "/" + longStem + ".pdf" : pdf);
-    }
+        EXPECT_EQ(program.ExitInstance(), status);
+        return err;
+    };
+    const std::string pdf = dir + "/\x90\x7d\x96\xca.pdf";
+    EXPECT_EQ(print(WriteCross("\x90\x7d\x96\xca.qfd"), 0),
+              "tessaray: PDFﾌｧｲﾙ \"" + pdf + "\" に印刷しました。\n");
+    EXPECT_EQ(ReadFile(pdf).substr(0, 4), "%PDF");
+    const std::string longStem(251, 'a');
+    std::ofstream(dir + "/" + longStem + ".pdf") << "mine";
+    const std::string err = print(WriteCross(longStem + ".qfd"), 1);
+    EXPECT_EQ(err.rfind("tessaray: " + AfxLoadString(IDS_FILE_NAME_TOO_LONG), 0), 0u) << err;
+    EXPECT_NE(err.find(dir + "/" + longStem + " (2).pdf"), std::string::npos) << err;
+    // The drawings and the PDF printed or the one that was there: nothing of another name.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 7);
 }
 
 TEST_F(CommandLinePrint, AnExchangeFilesQuestionsTakeTheirDefaultsWithoutWaitingForAnybody) {

@@ -116,34 +116,44 @@ TEST_F(FileDialogs, AnExistingExportIsReplacedOnlyAfterYes) {
     EXPECT_NE(ReadFile(dir + "/foo.dxf"), "theirs");
 }
 
-// Ctrl+S replaces unasked only the file the drawing last read or wrote, as it left it. Before, a
-// name derived from an export or another extension replaced an unrelated drawing, another
-// program's save was lost, and "DRAWING.QFD" was saved as another file, "DRAWING.qfd".
+// Ctrl+S replaces unasked only the file the drawing last read or wrote, as it left it, and asks for
+// another name for a file the user may not write. Before, a name derived from an export or another
+// extension replaced an unrelated drawing, another program's save was lost, "DRAWING.QFD" was saved
+// as another file, "DRAWING.qfd", and a file the user may not write ended in an error.
 TEST_F(FileDialogs, SavingReplacesUnaskedOnlyTheFileTheDrawingLastReadOrWrote) {
     const auto exists = [](const std::string& name) { return name + " は既に存在します。\n上書きしますか?"; };
     const struct {
         std::string opened, savedAs, target, question;  // another program writes the target when asked
+        bool locked = false;                            // the user may not write it
     } rows[] = {
         {"mine.qfd", "house.dxf", "house.qfd", exists("house.qfd")},
         {"mine.qfd", "plan.v2", "plan.qfd", exists("plan.qfd")},
         {"shared.qfd", "", "shared.qfd", AfxFormatString1(IDS_FILE_CHANGED_ON_DISK, dir + "/shared.qfd")},
         {"DRAWING.QFD", "", "DRAWING.QFD", ""},
+        {"locked.qfd", "", "locked.qfd", "", true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.target);
-        const std::string target = dir + "/" + row.target;
+        const std::string target = dir + "/" + row.target, other = dir + "/other.qfd";
         ASSERT_TRUE(Doc().OnSaveDocument(dir + "/" + row.opened));
         ASSERT_TRUE(app.OpenDocumentFile(dir + "/" + row.opened));
-        Answer({{dir + "/" + row.savedAs, 0}});
+        Answer({{row.locked ? other : dir + "/" + row.savedAs, 0}});
         if (!row.savedAs.empty()) Frame()->SendCommand(ID_FILE_SAVE_AS);
         AddLine();
         if (!row.question.empty()) std::ofstream(target) << "theirs";
+        if (row.locked) fs::permissions(target, fs::perms(0444));
+        const std::string before = ReadFile(target);
         MessageBoxRecorder boxes(IDNO);
         Frame()->SendCommand(ID_FILE_SAVE);
+        EXPECT_EQ(ReadFile(target) == before, !row.question.empty() || row.locked);
+        if (row.locked) {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(Doc().GetPathName(), other);
+            EXPECT_FALSE(Doc().IsModified());
+        }
         if (!row.question.empty()) {
             ASSERT_EQ(boxes.Messages().size(), 1u);
             EXPECT_EQ(boxes.Messages()[0].text, row.question);
-            EXPECT_EQ(ReadFile(target), "theirs");
             EXPECT_TRUE(Doc().IsModified());
             boxes.SetAnswer(IDYES);
             Frame()->SendCommand(ID_FILE_SAVE);
@@ -156,24 +166,6 @@ TEST_F(FileDialogs, SavingReplacesUnaskedOnlyTheFileTheDrawingLastReadOrWrote) {
         EXPECT_FALSE(Doc().IsModified());
         EXPECT_FALSE(fs::exists(dir + "/DRAWING.qfd"));
     }
-}
-
-// Before, Ctrl+S on a file the user may not write ended in an error and nothing else.
-TEST_F(FileDialogs, SavingAFileTheUserMayNotWriteAsksForAnotherName) {
-    const std::string locked = dir + "/locked.qfd", other = dir + "/other.qfd";
-    ASSERT_TRUE(Doc().OnSaveDocument(locked));
-    ASSERT_TRUE(app.OpenDocumentFile(locked));
-    fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    const std::string before = ReadFile(locked);
-    AddLine();
-    Answer({{other, 0}});
-    MessageBoxRecorder boxes;
-    Frame()->SendCommand(ID_FILE_SAVE);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(boxes.Messages().empty());
-    EXPECT_EQ(ReadFile(locked), before);
-    EXPECT_EQ(Doc().GetPathName(), other);
-    EXPECT_FALSE(Doc().IsModified());
 }
 
 TEST_F(FileDialogs, ANameWithoutExtensionUnderAllFilesIsADrawing) {

@@ -16,12 +16,6 @@ namespace fs = std::filesystem;
 
 using FileRoads = ShellStart;
 
-struct Kept {
-    mode_t perms = 0644;
-    uid_t owner = 0;
-    gid_t group = 0;
-};
-
 // Before, the JW_CAD export, the metafile, the profile and the desktop entries replaced a link with
 // a file, widened 0600, took the file from its owner and group and replaced a read-only file.
 TEST_F(FileRoads, EveryWriterFollowsLinksKeepsModeOwnerAndGroupAndLeavesAReadOnlyFile) {
@@ -59,42 +53,33 @@ TEST_F(FileRoads, EveryWriterFollowsLinksKeepsModeOwnerAndGroupAndLeavesAReadOnl
         {data + "/applications/tessaray.desktop",
          [](const std::string&) { return RegisterShellFileTypes(MTessarayApp::DrawingFileType()); }},
     };
-    const bool root = ::geteuid() == 0;
-    for (const auto& w : writers) {
-        const std::string& path = w.path;
-        SCOPED_TRACE(path);
-        for (const char* row : {"link", "private", "owner", "read-only"}) {
-            SCOPED_TRACE(row);
-            const std::string real = dir + "/real/" + fs::path(path).filename().string();
-            fs::create_directories(dir + "/real");
-            fs::create_directories(fs::path(path).parent_path());
-            fs::remove(path);
-            const bool link = row == std::string("link");
-            const std::string file = link ? real : path;
+    for (const auto& w : writers)
+        for (const std::string row : {"link", "private", "owner", "read-only"}) {
+            SCOPED_TRACE(w.path + ", " + row);
+            const bool link = row == "link", owner = row == "owner", readOnly = row == "read-only";
+            if (owner && ::geteuid() != 0) continue;
+            const std::string file = link ? dir + "/real-" + fs::path(w.path).filename().string() : w.path;
+            fs::create_directories(fs::path(w.path).parent_path());
+            fs::remove(w.path);
             std::ofstream(file, std::ios::binary | std::ios::trunc) << "old";
-            if (link) fs::create_symlink(real, path);
-            Kept kept{link ? 0644u : 0600u, ::geteuid(), ::getegid()};
-            if (row == std::string("owner")) {
-                if (!root) continue;
-                kept = {0664, 1600, 1700};
-                ASSERT_EQ(::chown(file.c_str(), kept.owner, kept.group), 0);
-            }
-            if (row == std::string("read-only")) kept.perms = 0444;
-            ASSERT_EQ(::chmod(file.c_str(), kept.perms), 0);
+            if (link) fs::create_symlink(file, w.path);
+            const mode_t perms = link ? 0644 : owner ? 0664 : readOnly ? 0444 : 0600;
+            const uid_t uid = owner ? 1600 : ::geteuid();
+            const gid_t gid = owner ? 1700 : ::getegid();
+            ASSERT_EQ(::chown(file.c_str(), uid, gid), 0);
+            ASSERT_EQ(::chmod(file.c_str(), perms), 0);
 
-            const bool readOnly = kept.perms == 0444;
-            EXPECT_EQ(w.write(path), !readOnly);
-            EXPECT_EQ(fs::is_symlink(path), link);
+            EXPECT_EQ(w.write(w.path), !readOnly);
+            EXPECT_EQ(fs::is_symlink(w.path), link);
             EXPECT_EQ(ReadFile(file) == "old", readOnly);
             struct stat st {};
             ASSERT_EQ(::stat(file.c_str(), &st), 0);
-            EXPECT_EQ(st.st_mode & 07777, kept.perms);
-            EXPECT_EQ(st.st_uid, kept.owner);
-            EXPECT_EQ(st.st_gid, kept.group);
-            fs::remove(path);
-            fs::remove(real);
+            EXPECT_EQ(st.st_mode & 07777, perms);
+            EXPECT_EQ(st.st_uid, uid);
+            EXPECT_EQ(st.st_gid, gid);
+            fs::remove(w.path);
+            fs::remove(file);
         }
-    }
     program.ExitInstance();
 }
 

@@ -117,10 +117,9 @@ TEST_F(ProgramRun, TheBuiltProgramPrintsADrawingIntoAPdfAndExitsWithZero) {
 // (status 143 or 129), past the close box and its question; now the window closes as by its box,
 // which keeps the settings.
 TEST_F(ProgramRun, TheSessionsEndClosesTheWindowAsItsCloseBoxDoes) {
-    const std::string drawing = WriteCross("plan.qfd");
+    const std::string drawing = WriteCross("plan.qfd"), err = dir + "/stderr.txt";
     std::vector<std::string> env = ProgramEnvironment();
     env.push_back("TESSARAY_STARTUP_MARKS=1");
-    const std::string err = dir + "/stderr.txt";
     for (const int signal : {SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
         fs::remove(SettingsFile());

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "document/MirrorOStream.h"
@@ -58,6 +59,14 @@ BOOL Save(const std::string& path, int mode, const std::string& text) {
     out.Open(path, mode);
     out << text;
     return out.Close();
+}
+
+// The exit status of `run` in a child process; -1 when it ended otherwise.
+int InChild(const std::function<int()>& run) {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(run());
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace
@@ -243,21 +252,13 @@ TEST(MirrorOStream, DiskFullDuringTheWriteKeepsTheOldDrawing) {
     const std::string target = dir + "/plan.qfd";
     for (int mode : {MMirrorOStream::kSafe, MMirrorOStream::kNormal}) {
         WriteBytes(target, "old\r\n");
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
+        const int status = InChild([&] {
             std::signal(SIGXFSZ, SIG_IGN);
-            struct rlimit limit {
-                100000, 100000
-            };
+            const rlimit limit{100000, 100000};
             ::setrlimit(RLIMIT_FSIZE, &limit);
-            const BOOL ok = Save(target, mode, std::string(300000, 'z'));
-            ::_exit(ok ? 1 : 0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "the save must report the failure";
+            return Save(target, mode, std::string(300000, 'z')) ? 1 : 0;
+        });
+        EXPECT_EQ(status, 0) << "the save must report the failure";
         EXPECT_EQ(ReadBytes(target), "old\r\n") << mode;
         EXPECT_EQ(FolderNames(dir), std::vector<std::string>{"plan.qfd"});
     }
@@ -284,17 +285,13 @@ TEST(MirrorOStream, ASaveByAnotherUserKeepsTheOwnerTheGroupAndTheMode) {
         WriteBytes(target, "old\r\n");
         ASSERT_EQ(::chown(target.c_str(), c.owner, c.group), 0);
         ASSERT_EQ(::chmod(target.c_str(), c.perms), 0);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
+        const int status = InChild([&] {
             const gid_t groups[] = {1700};
             const bool became = ::setgroups(c.saverInGroup ? 1 : 0, groups) == 0 && ::setgid(1500) == 0 &&
                                 ::setuid(1500) == 0;
-            ::_exit(became && Save(target, c.mode, "new\n") ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.owner;
+            return became && Save(target, c.mode, "new\n") ? 0 : 1;
+        });
+        EXPECT_EQ(status, 0) << c.owner;
         EXPECT_EQ(ReadBytes(target), "new\r\n");
         struct stat st {};
         ASSERT_EQ(::stat(target.c_str(), &st), 0);

@@ -20,8 +20,7 @@ using namespace doctest;
 
 namespace {
 
-// A layer's count line: a number, or what stands there.
-struct Count {
+struct Count {  // a layer's count line: a number, or what stands there
     Count(int n) : line(std::to_string(n)) {}
     Count(const char* text) : line(text) {}
     std::string line;
@@ -184,10 +183,11 @@ TEST_F(NativeFileLosses, WhatTheReaderLeavesOutIsToldOnceAndTheDrawingOpensUntit
         EXPECT_EQ(Kept(doc), c.kept);
         const std::size_t told = c.note.empty() ? 0 : 1;  // a file that lost nothing says nothing
         ASSERT_EQ(boxes.Messages().size(), told);
-        if (told)
+        if (told) {
             EXPECT_EQ(boxes.Messages()[0].text,
                       "\"" + path + "\"\n\n" + c.note +
                           (c.untitled ? "\n\n読み込めた部分を無題の図面として開きました。" : ""));
+        }
         EXPECT_EQ(GetImported(), c.untitled ? 1 : 0);
 
         ASSERT_TRUE(doc.OnSaveDocument(dir + "/saved.qfd"));

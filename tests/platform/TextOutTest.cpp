@@ -112,6 +112,8 @@ TEST(TextOutTest, AKeptFontChangesNoPrintedContent) {
 
 namespace {
 
+const std::string kText = "平面図 AB";
+
 // The bounding box of the dark pixels.
 QRect InkBox(const QImage& image) {
     QRect box;
@@ -121,7 +123,7 @@ QRect InkBox(const QImage& image) {
     return box;
 }
 
-void DrawText(CDC& dc, const char* face, int escapement, int height, int x, int y, const std::string& text) {
+void DrawText(CDC& dc, const char* face, int escapement, int height, int x, int y) {
     LOGFONT lf;
     lf.lfHeight = height;
     lf.lfEscapement = escapement;
@@ -130,26 +132,24 @@ void DrawText(CDC& dc, const char* face, int escapement, int height, int x, int 
     font.CreateFontIndirect(&lf);
     CFont* old = dc.SelectObject(&font);
     dc.SetBkMode(TRANSPARENT);
-    dc.TextOut(x, y, text);
+    dc.TextOut(x, y, kText);
     dc.SelectObject(old);
 }
 
-// The text's ink on an image of the font resolution dpi (a desktop's font setting makes images
-// and widgets of its own), in pixels.
-QRect InkOnImage(int dpi, const char* face, int escapement, int height, const std::string& text) {
+// The text's ink, in pixels, on an image of the font resolution dpi (a desktop's font setting makes
+// images and widgets of its own).
+QRect InkOnImage(int dpi, const char* face, int escapement, int height) {
     QImage image(1000, 1000, QImage::Format_RGB32);
     image.setDotsPerMeterX(static_cast<int>(std::lround(dpi / 0.0254)));
-    image.setDotsPerMeterY(static_cast<int>(std::lround(dpi / 0.0254)));
+    image.setDotsPerMeterY(image.dotsPerMeterX());
     image.fill(Qt::white);
     {
         CDC dc;
         AttachImage(dc, &image);
-        DrawText(dc, face, escapement, height, 300, 400, text);
+        DrawText(dc, face, escapement, height, 300, 400);
     }
     return InkBox(image).translated(-300, -400);
 }
-
-const std::string kText = "平面図 AB";
 
 }  // namespace
 
@@ -162,7 +162,7 @@ TEST(TextOutTest, TextsFillTheBoxTheirMeasureAtAnotherHeightGivesOnAnyDevice) {
     for (int dpi : {96, 144})
         for (int height : {8, 11, 13, 23}) {
             // Within the box, and across it but for the last character's side bearing.
-            const int ink = InkOnImage(dpi, "ＭＳ ゴシック", 0, height, kText).right() + 1;
+            const int ink = InkOnImage(dpi, "ＭＳ ゴシック", 0, height).right() + 1;
             EXPECT_LE(ink, perHeight * height + 1) << dpi << " dpi, " << height;
             EXPECT_GT(ink, perHeight * height - 3) << dpi << " dpi, " << height;
         }
@@ -174,8 +174,12 @@ TEST(TextOutTest, PrintedTextsHaveTheSizeTheyHaveOnScreen) {
         const char* face;
         int escapement;
         double mm;
-    } kinds[] = {{"ＭＳ ゴシック", 0, 5}, {"ＭＳ 明朝", 450, 8}, {"ＭＳ ゴシック", 0, 30},
-                 {"@ＭＳ ゴシック", 2700, 6}, {"@ＭＳ 明朝", 2700, 25}};
+    } kinds[] = {{"ＭＳ ゴシック", 0, 5},
+                 {"ＭＳ 明朝", 450, 8},
+                 {"ＭＳ ゴシック", 0, 30},
+                 {"@ＭＳ ゴシック", 2700, 6},
+                 {"@ＭＳ 明朝", 2700, 25}};
+    const auto pixels = [](double mm, double dpi) { return -static_cast<int>(std::lround(mm * dpi / 25.4)); };
     ResetProgramState();
     const std::string dir = MakeTempDir("text_print");
     CPrinterSettings settings;
@@ -186,22 +190,20 @@ TEST(TextOutTest, PrintedTextsHaveTheSizeTheyHaveOnScreen) {
         const double dpi = dc.GetDeviceCaps(LOGPIXELSY);
         for (const auto& k : kinds) {
             ASSERT_GT(dc.StartPage(), 0);
-            DrawText(dc, k.face, k.escapement, -static_cast<int>(std::lround(k.mm * dpi / 25.4)),
-                     static_cast<int>(dpi * 2), static_cast<int>(dpi * 3), kText);
+            DrawText(dc, k.face, k.escapement, pixels(k.mm, dpi), static_cast<int>(dpi * 2),
+                     static_cast<int>(dpi * 3));
             dc.EndPage();
         }
         dc.EndDoc();
     }
-    const std::string prefix = dir + "/page";
-    const std::string command = "pdftoppm -r 96 -png '" + settings.outputFile + "' '" + prefix + "' 2>/dev/null";
+    const std::string command =
+        "pdftoppm -r 96 -png '" + settings.outputFile + "' '" + dir + "/page' 2>/dev/null";
     if (std::system(command.c_str()) != 0) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
     int page = 0;
     for (const auto& k : kinds) {
-        const QImage printed(QString::fromStdString(prefix + "-" + std::to_string(++page) + ".png"));
+        const QImage printed(QString::fromStdString(dir + "/page-" + std::to_string(++page) + ".png"));
         ASSERT_FALSE(printed.isNull()) << page;
-        const QRect ink = InkBox(printed);
-        const QRect screen =
-            InkOnImage(96, k.face, k.escapement, -static_cast<int>(std::lround(k.mm * 96 / 25.4)), kText);
+        const QRect ink = InkBox(printed), screen = InkOnImage(96, k.face, k.escapement, pixels(k.mm, 96));
         EXPECT_NEAR(ink.width(), screen.width(), 2) << k.face << " " << k.mm;
         EXPECT_NEAR(ink.height(), screen.height(), 2) << k.face << " " << k.mm;
     }

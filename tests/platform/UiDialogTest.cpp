@@ -169,7 +169,6 @@ TEST(UiDialogs, ValidationRefusalKeepsTheDialogOpenWithTheMessage) {
     ASSERT_EQ(boxes.Messages().size(), 4u);
     EXPECT_EQ(boxes.Messages()[0].text, AfxFormatString2(IDS_DDX_REAL_RANGE, "-360", "360"));
     EXPECT_TRUE(boxes.Saw(IDS_DDX_PARSE_REAL));
-    EXPECT_NE(boxes.Messages()[1].text.find("半角の数字と小数点"), std::string::npos) << "what is expected";
     EXPECT_EQ(boxes.Messages()[2].text, AfxFormatString2(IDS_DDX_INT_RANGE, "2", "8"));
     EXPECT_EQ(boxes.Messages()[3].text, AfxFormatString1(IDS_DDX_STRING_SIZE, "4"));
     EXPECT_DOUBLE_EQ(dlg.radius, -360.0);

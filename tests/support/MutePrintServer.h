@@ -1,11 +1,9 @@
-// A print server that accepts connections and never answers a word, as a stuck network printer's
+// A print server that takes connections and never answers a word, as a stuck network printer's
 // server does. While one lives, CUPS_SERVER names it.
 #pragma once
 
-#include <atomic>
+#include <optional>
 #include <string>
-#include <thread>
-#include <vector>
 
 class MutePrintServer {
 public:
@@ -16,15 +14,11 @@ public:
 
     // "127.0.0.1:port", as CUPS_SERVER has it.
     const std::string& Address() const { return m_address; }
-    int Connections() const { return m_connections; }
+    // Whether anybody has connected.
+    bool Asked() const;
 
 private:
     int m_listener = -1;
     std::string m_address;
-    std::string m_previous;
-    bool m_hadPrevious = false;
-    std::atomic<int> m_connections{0};
-    std::atomic<bool> m_stop{false};
-    std::vector<int> m_accepted;
-    std::thread m_thread;
+    std::optional<std::string> m_previous;
 };

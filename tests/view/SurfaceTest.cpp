@@ -167,8 +167,10 @@ TEST(ViewSurface, AScaledScreenGetsTheDrawingAtItsOwnPixels) {
         h.AddLine(c.x - 9000, c.y - 3000, c.x + 8000, c.y + 2500);
         h.AddCircle(c.x, c.y, 4000);
         const QImage whole = h.Repaint();
-        if (ratio == 2.0)
-            EXPECT_GT(mixedBlocks(whole.rect(), [&](int x, int y) { return qGray(whole.pixel(x, y)) < 128; }), 200);
+        if (ratio == 2.0) {
+            EXPECT_GT(mixedBlocks(whole.rect(), [&](int x, int y) { return qGray(whole.pixel(x, y)) < 128; }),
+                      200);
+        }
         CRect client;
         h.view->GetClientRect(&client);
         for (int y = 0; y < client.Height(); y += 7) {
@@ -186,7 +188,8 @@ TEST(ViewSurface, AScaledScreenGetsTheDrawingAtItsOwnPixels) {
             // A text on a bitmap made for the window, as the text tool's figure is.
             CDC memory;
             CBitmap bitmap;
-            ASSERT_TRUE(memory.CreateCompatibleDC(dc.get()) && bitmap.CreateCompatibleBitmap(dc.get(), 120, 30));
+            ASSERT_TRUE(memory.CreateCompatibleDC(dc.get()) &&
+                        bitmap.CreateCompatibleBitmap(dc.get(), 120, 30));
             CBitmap* oldBitmap = memory.SelectObject(&bitmap);
             memory.SetTextColor(RGB(255, 0, 255));
             memory.SetBkColor(0);
@@ -194,13 +197,12 @@ TEST(ViewSurface, AScaledScreenGetsTheDrawingAtItsOwnPixels) {
             for (int pass = 0; pass < 2; ++pass) {
                 dc->Rectangle(20, 30, 301, 211);
                 dc->Ellipse(60, 40, 250, 170);
-                const QImage before = h.Surface();
                 dc->BitBlt(200, 250, 120, 30, &memory, 0, 0, SRCINVERT);
-                const QImage after = h.Surface();
-                if (ratio == 2.0 && pass == 0)
-                    EXPECT_GT(mixedBlocks(QRect(400, 500, 240, 60),
-                                          [&](int x, int y) { return after.pixel(x, y) != before.pixel(x, y); }),
-                              40);
+                if (ratio == 2.0 && pass == 0) {
+                    const QImage drawn = h.Surface();
+                    const auto text = [&](int x, int y) { return drawn.pixel(x, y) != whole.pixel(x, y); };
+                    EXPECT_GT(mixedBlocks(QRect(400, 500, 240, 60), text), 40);
+                }
             }
             memory.SelectObject(oldBitmap);
             dc->SelectObject(old);

@@ -162,7 +162,9 @@ TEST_F(Printing, UnturnedTextsOfManyColoursPrintInPlaceWithoutATransformEach) {
     ASSERT_EQ(page.textStarts.size(), static_cast<std::size_t>(kTexts));
     for (int i = 0; i < kTexts; ++i) {
         EXPECT_NEAR(page.textStarts[i][0], 20, kTolerance) << i;
-        if (i > 0) EXPECT_NEAR(page.textStarts[i][1] - page.textStarts[i - 1][1], 10, kTolerance) << i;
+        if (i > 0) {
+            EXPECT_NEAR(page.textStarts[i][1] - page.textStarts[i - 1][1], 10, kTolerance) << i;
+        }
     }
     EXPECT_LT(page.transforms, 10) << "no transform of its own around each text";
 }
@@ -484,14 +486,13 @@ TEST_F(Printing, APrinterSetupChangeMovesThePrintAreaBackOntoTheSheet) {
 
 // Before, every page was A4 whatever the printer's own paper, and the PDF file's whatever the sheet.
 TEST_F(Printing, APrinterStartsFromItsOwnPaperAndThePdfFileFromTheSheets) {
-    CPrintServerAnswer server;
-    server.status = CPrintServerAnswer::kAnswered;
-    server.server = "print.example";
     const CPrinterPaper a3{"A3", 297, 420, 4, 6, 4, 6}, a4{"A4", 210, 297, 4, 6, 4, 6};
-    server.queues = {{"office", TRUE, "", "A3", {a4, a3}},
-                     {"PDF", TRUE, "", "A4", {a4}},
-                     {"closed", FALSE, "Rejecting Jobs", "A4", {a4}}};
-    server.defaultQueue = "office";
+    const CPrintServerAnswer server{CPrintServerAnswer::kAnswered,
+                                    "print.example",
+                                    {{"office", TRUE, "", "A3", {a4, a3}},
+                                     {"PDF", TRUE, "", "A4", {a4}},
+                                     {"closed", FALSE, "Rejecting Jobs", "A4", {a4}}},
+                                    "office"};
     const CProgramSlot<PrintServerStandIn>::Override standIn(AfxPrintServerStandInSlot(),
                                                              [&] { return server; });
     ViewHarness h(640, 480);
@@ -542,7 +543,8 @@ TEST_F(Printing, APrinterStartsFromItsOwnPaperAndThePdfFileFromTheSheets) {
     EXPECT_NEAR(page.heightMm, 297, kTolerance);
 }
 
-// Before, the print dialog, printing and preview all waited on such a server, again and again.
+// Before, the print dialog, printing and preview all waited on such a server, again and again; and a
+// PDF named without a folder went to the program's working folder, not beside the drawing.
 TEST_F(Printing, AServerThatNeverAnswersIsToldAndThePdfFileNeedsNone) {
     const MutePrintServer mute;
     const CProgramSlot<int>::Override bound(AfxPrintServerTimeoutSlot(), 300);
@@ -552,12 +554,13 @@ TEST_F(Printing, AServerThatNeverAnswersIsToldAndThePdfFileNeedsNone) {
     DialogRunner runner;
     h.view->SendCommand(57608);
     h.view->SendCommand(57609);
-    EXPECT_EQ(mute.Connections(), 0) << "the PDF file and its preview ask no server";
+    EXPECT_FALSE(mute.Asked()) << "the PDF file and its preview ask no server";
     MessageBoxRecorder boxes;
-    const std::string told = dir + "/told.pdf";
-    runner.Script(1538, DialogScript().SetText(1152, told).Ok());
+    h.doc.SetPathName(dir + "/plan.qfd", FALSE);
+    runner.Script(1538, DialogScript().SetText(1152, "told.pdf").Ok());
     h.view->SendCommand(57607);
-    EXPECT_TRUE(std::filesystem::exists(told));
+    EXPECT_EQ(AfxGetPrinterSettings().outputFile, dir + "/told.pdf");
+    EXPECT_TRUE(std::filesystem::exists(dir + "/told.pdf"));
     const std::string silent = AfxFormatString1(IDS_PRINTER_NO_ANSWER, "127.0.0.1");
     ASSERT_EQ(boxes.Messages().size(), 1u);
     EXPECT_EQ(boxes.Messages()[0].text, silent);
@@ -565,16 +568,4 @@ TEST_F(Printing, AServerThatNeverAnswersIsToldAndThePdfFileNeedsNone) {
     EXPECT_FALSE(h.view->OnFilePrint(TRUE));
     EXPECT_EQ(boxes.Messages().back().text,
               AfxFormatString1(IDS_PRINTER_UNAVAILABLE, "office") + "\n" + silent);
-}
-
-// Before, a relative name was taken in the program's working folder.
-TEST_F(Printing, APdfNamedWithoutAFolderGoesBesideTheDrawing) {
-    ViewHarness h(640, 480);
-    UseA4(h);
-    h.doc.SetPathName(dir + "/plan.qfd", FALSE);
-    DialogRunner runner;
-    runner.Script(1538, DialogScript().SetText(1152, "beside.pdf").Ok());
-    h.view->SendCommand(57607);
-    EXPECT_EQ(AfxGetPrinterSettings().outputFile, dir + "/beside.pdf");
-    EXPECT_TRUE(std::filesystem::exists(dir + "/beside.pdf"));
 }
