@@ -17,7 +17,9 @@
 namespace bench {
 
 // kNearArcs: arcs within a small area, so that each spans many device pixels on the page.
-enum class DxfMix { kMixed, kLines, kArcs, kTexts, kNearArcs, kCircles, kPlan };
+// kMixedByBlock: the mixed drawing whose block members have no colour of their own and take their
+// placement's, so that a printed copy keeps one pen where the mixed one changes it for each member.
+enum class DxfMix { kMixed, kLines, kArcs, kTexts, kNearArcs, kCircles, kPlan, kMixedByBlock };
 
 constexpr int kDxfLayers = 10;
 constexpr int kDxfBlocks = 10;
@@ -27,16 +29,16 @@ inline std::string DxfLayer(int i) {
 }
 
 // kind: 0 line, 1 circle, 2 arc, 3 text, 4 polyline, 5 block placement; placed at random within
-// spread of the origin.
+// spread of the origin, in a colour of its own unless byLayer (the same numbers are drawn either way).
 inline void WriteDxfEntity(MDXFOutStream& out, std::mt19937& rng, int i, int kind, const std::string& layer,
-                           double spread = 100000.0) {
+                           double spread = 100000.0, bool byLayer = false) {
     std::uniform_real_distribution<double> coordinate(-spread, spread);
     const double x = coordinate(rng), y = coordinate(rng);
     const int color = static_cast<int>(rng() % 256);
     const auto head = [&](const char* name) {
         out.WriteString(0, name);
         out.WriteString(8, layer);
-        out.WriteInt(62, color);
+        if (!byLayer) out.WriteInt(62, color);
     };
     switch (kind) {
         case 0:
@@ -69,7 +71,7 @@ inline void WriteDxfEntity(MDXFOutStream& out, std::mt19937& rng, int i, int kin
             out.WriteString(0, "LWPOLYLINE");
             out.WriteString(100, "AcDbEntity");
             out.WriteString(8, layer);
-            out.WriteInt(62, color);
+            if (!byLayer) out.WriteInt(62, color);
             out.WriteString(100, "AcDbPolyline");
             out.WriteInt(90, 6);
             out.WriteInt(70, i % 2);
@@ -132,7 +134,8 @@ inline std::string MakeDxf(int entities, DxfMix mix = DxfMix::kMixed) {
         out.WriteInt(70, 0);
         out.WritePoint(10, 0, 0);
         for (int k = 0; k < 4; ++k)
-            WriteDxfEntity(out, rng, k == 3 ? 1 : 0, k == 3 ? 1 : 0, "0");
+            WriteDxfEntity(out, rng, k == 3 ? 1 : 0, k == 3 ? 1 : 0, "0", 100000.0,
+                           mix == DxfMix::kMixedByBlock);
         out.WriteString(0, "ENDBLK");
     }
     out.EndSection();
@@ -149,9 +152,10 @@ inline std::string MakeDxf(int entities, DxfMix mix = DxfMix::kMixed) {
 // The mixes by the names the benchmark programs take on their command lines.
 inline bool DxfMixNamed(const std::string& name, DxfMix& mix) {
     static const std::pair<const char*, DxfMix> kNames[] = {
-        {"mixed", DxfMix::kMixed}, {"lines", DxfMix::kLines},        {"arcs", DxfMix::kArcs},
-        {"texts", DxfMix::kTexts}, {"near-arcs", DxfMix::kNearArcs}, {"circles", DxfMix::kCircles},
-        {"plan", DxfMix::kPlan}};
+        {"mixed", DxfMix::kMixed},        {"lines", DxfMix::kLines},
+        {"arcs", DxfMix::kArcs},          {"texts", DxfMix::kTexts},
+        {"near-arcs", DxfMix::kNearArcs}, {"circles", DxfMix::kCircles},
+        {"plan", DxfMix::kPlan},          {"mixed-byblock", DxfMix::kMixedByBlock}};
     for (const auto& [n, m] : kNames)
         if (name == n) return mix = m, true;
     return false;

@@ -7,7 +7,9 @@
 // Goals: 100,000 mixed under 1.0 s; 1,000,000 mixed within 3.5 s of processor time (open_cpu_s
 // and print_cpu_s) and 450 MB; 100,000 lines under 0.8 s; 20,000 arcs, circles and texts under
 // 0.3 s each; a floor plan of 10,000 entities under 0.2 s for the whole process. 20,000 arcs close
-// together show the printed curves (pdf_MB).
+// together show the printed curves (pdf_MB). The million whose block members take their placement's
+// colour (byblock) prints the same lines with a pen per placement instead of one per member: the
+// difference in print_cpu_s and peak_MB is what the page's pens cost in the PDF writer.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -84,6 +86,9 @@ void BM_PrintMixed100k(benchmark::State& state) {
 void BM_PrintMixed1M(benchmark::State& state) {
     OpenAndPrint(state, 1000000, bench::DxfMix::kMixed, "mixed1m");
 }
+void BM_PrintMixedByBlock1M(benchmark::State& state) {
+    OpenAndPrint(state, 1000000, bench::DxfMix::kMixedByBlock, "byblock1m");
+}
 void BM_PrintLines100k(benchmark::State& state) {
     OpenAndPrint(state, 100000, bench::DxfMix::kLines, "lines");
 }
@@ -113,6 +118,7 @@ void BM_PrintPlan10k(benchmark::State& state) {
         ->ReportAggregatesOnly(true)
 COLD_BENCHMARK(BM_PrintMixed100k);
 COLD_BENCHMARK(BM_PrintMixed1M);
+COLD_BENCHMARK(BM_PrintMixedByBlock1M);
 COLD_BENCHMARK(BM_PrintLines100k);
 COLD_BENCHMARK(BM_PrintArcs20k);
 COLD_BENCHMARK(BM_PrintNearArcs20k);

@@ -5,8 +5,14 @@
 // - ReadyToOpen: "tessaray drawing.qfd", until ready for the file; painted_ms until the opened
 //   drawing's first paint on screen (the program is stopped there).
 // - PrintToPdf: the whole process printing a generated drawing into a PDF from the command line
-//   (the native drawing, and mixed DXF drawings of bench/BenchDxf.h: 10,000 and a million entities;
-//   peak_MB the process's peak resident set). Goal: the million under 6 s.
+//   (the native drawing, and mixed DXF drawings of bench/BenchDxf.h: 10,000, 100,000 and a million
+//   entities; cpu_s its processor time, peak_MB its peak resident set). The million's block members
+//   in colours of their own change the printer's pen four times a placement; the byblock row, whose
+//   members take their placement's colour, prints the same geometry with a pen per placement, and
+//   the difference is what the pens cost. Goals: the million under 6 s; 100,000 and the million
+//   within the processor time and memory of the build before the checks against hostile files
+//   (compare with TESSARAY_BENCH_PROGRAM), the million within 3.5 s and 450 MB of processor time
+//   and memory.
 // The counters qt_ms, program_ms and window_ms are the program's own marks on the way (the toolkit
 // started, the program-wide tables made, the main window built), load1 the machine's load.
 // Goal: ready for the file in under 50 ms on both roads.
@@ -136,14 +142,15 @@ void BM_ReadyToOpen(benchmark::State& state) {
     Report(state, run);
 }
 
-// The drawing is the native plan, or a generated mixed DXF of that many entities (made once).
-void BM_PrintToPdf(benchmark::State& state, int dxfEntities) {
+// The drawing is the native plan, or a generated DXF of that many entities (made once).
+void BM_PrintToPdf(benchmark::State& state, int dxfEntities, bench::DxfMix mix) {
     Place& place = ThePlace();
     const std::string pdf = (place.dir / "whole.pdf").string();
     std::string drawing = place.drawing;
     if (dxfEntities > 0) {
-        drawing = (place.dir / ("mixed" + std::to_string(dxfEntities) + ".dxf")).string();
-        if (!fs::exists(drawing)) bench::WriteDxfFile(drawing, dxfEntities);
+        const char* kind = mix == bench::DxfMix::kMixedByBlock ? "byblock" : "mixed";
+        drawing = (place.dir / (kind + std::to_string(dxfEntities) + ".dxf")).string();
+        if (!fs::exists(drawing)) bench::WriteDxfFile(drawing, dxfEntities, mix);
     }
     bench::ProgramRun run;
     for (auto _ : state) {
@@ -157,6 +164,7 @@ void BM_PrintToPdf(benchmark::State& state, int dxfEntities) {
     }
     Report(state, run);
     state.counters["ready_ms"] = run.marks["ready"] * 1e3;
+    state.counters["cpu_s"] = run.cpu;
     state.counters["peak_MB"] = run.peakMB;
 }
 
@@ -171,9 +179,12 @@ void FiveFreshProcesses(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_ReadyToPrint)->Apply(FiveFreshProcesses);
 BENCHMARK(BM_ReadyToOpen)->Apply(FiveFreshProcesses);
-BENCHMARK_CAPTURE(BM_PrintToPdf, plan_qfd, 0)->Apply(FiveFreshProcesses);
-BENCHMARK_CAPTURE(BM_PrintToPdf, mixed10k_dxf, 10000)->Apply(FiveFreshProcesses);
-BENCHMARK_CAPTURE(BM_PrintToPdf, mixed1m_dxf, 1000000)->Apply(FiveFreshProcesses);
+using bench::DxfMix;
+BENCHMARK_CAPTURE(BM_PrintToPdf, plan_qfd, 0, DxfMix::kMixed)->Apply(FiveFreshProcesses);
+BENCHMARK_CAPTURE(BM_PrintToPdf, mixed10k_dxf, 10000, DxfMix::kMixed)->Apply(FiveFreshProcesses);
+BENCHMARK_CAPTURE(BM_PrintToPdf, mixed100k_dxf, 100000, DxfMix::kMixed)->Apply(FiveFreshProcesses);
+BENCHMARK_CAPTURE(BM_PrintToPdf, mixed1m_dxf, 1000000, DxfMix::kMixed)->Apply(FiveFreshProcesses);
+BENCHMARK_CAPTURE(BM_PrintToPdf, byblock1m_dxf, 1000000, DxfMix::kMixedByBlock)->Apply(FiveFreshProcesses);
 
 }  // namespace
 

@@ -732,9 +732,13 @@ BOOL CDC::PolyPolyline(const POINT* points, const int* counts, int polylineCount
     int k = 0;
     for (int i = 0; i < polylineCount; ++i) {
         device.resize(counts[i]);
-        for (int j = 0; j < counts[i]; ++j)
-            device[j] = m_impl->ToDevice(points[k + j]);
-        m_impl->AddRun(device.data(), counts[i], g, clipped, counts2);
+        // A run inside the guard needs no cut: it goes on whole, as AddRun would pass it.
+        if (m_impl->ToDevice(points + k, counts[i], device.data(), g)) {
+            clipped.insert(clipped.end(), device.begin(), device.end());
+            counts2.push_back(counts[i]);
+        } else {
+            m_impl->AddRun(device.data(), counts[i], g, clipped, counts2);
+        }
         k += counts[i];
     }
     if (!counts2.empty())
