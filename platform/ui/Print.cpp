@@ -17,8 +17,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <string_view>
 #include <filesystem>
+#include <string_view>
 
 #include "platform/ProgramState.h"
 #include "platform/SafeFile.h"
@@ -444,7 +444,8 @@ void CPrintDialog::OnOK() {
         if (at >= 0 && at < static_cast<int>(m_papers.size()))
             chosen.paperName = m_papers[at] == PaperNameOf(byDefault) ? std::string() : m_papers[at];
     }
-    if (GetDlgItem(IDC_PRINT_LANDSCAPE)) chosen.landscape = IsDlgButtonChecked(IDC_PRINT_LANDSCAPE) ? TRUE : FALSE;
+    if (GetDlgItem(IDC_PRINT_LANDSCAPE))
+        chosen.landscape = IsDlgButtonChecked(IDC_PRINT_LANDSCAPE) ? TRUE : FALSE;
     if (chosen.landscape != m_settings.landscape) chosen.orientationChosen = TRUE;
     // Printing into a PDF file needs its name, and replaces a file of that name only when the user
     // says so, as every save asks; the dialog stays open for another name.
@@ -480,9 +481,10 @@ BOOL DoPreparePrinting(CPrintInfo* info) {
     auto printer = std::make_unique<CPrinterDC>();
     if (!printer->CreatePrinterDC(settings)) {
         const CFileFailure& failure = printer->GetFailure();
-        AfxMessageBox(failure.error                  ? FileFailureText(failure)
-                      : settings.printerName.empty() ? std::string(kPrinterUnavailable)
-                                                     : AfxFormatString1(IDS_PRINTER_UNAVAILABLE, settings.printerName),
+        AfxMessageBox(failure.error ? FileFailureText(failure)
+                      : settings.printerName.empty()
+                          ? std::string(kPrinterUnavailable)
+                          : AfxFormatString1(IDS_PRINTER_UNAVAILABLE, settings.printerName),
                       MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
