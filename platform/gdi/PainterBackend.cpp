@@ -1310,22 +1310,8 @@ private:
         const int width = lp.lopnWidth.x;
         if (width > 1) return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         QPen pen(colour, scaled ? 1 : 0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-        switch (lp.lopnStyle) {
-            case PS_DASH:
-                pen.setDashPattern({18, 6});
-                break;
-            case PS_DOT:
-                pen.setDashPattern({3, 3});
-                break;
-            case PS_DASHDOT:
-                pen.setDashPattern({9, 6, 3, 6});
-                break;
-            case PS_DASHDOTDOT:
-                pen.setDashPattern({9, 3, 3, 3, 3, 3});
-                break;
-            default:
-                break;
-        }
+        const std::span<const int> dashes = GdiRaster::PenDashes(lp.lopnStyle);
+        if (!dashes.empty()) pen.setDashPattern(QList<qreal>(dashes.begin(), dashes.end()));
         return pen;
     }
 
