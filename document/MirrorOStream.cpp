@@ -59,8 +59,9 @@ private:
         const std::size_t cut = all ? n : WholeCharacters(pbase(), n);
         if (cut > 0) {
             const std::string bytes = EncodeTextFile(std::string_view(pbase(), cut), &m_owner.m_replaced);
+            // The file keeps what failed; the stream only learns that it did.
             if (!m_owner.m_file.Write(bytes)) {
-                m_owner.Fail(m_owner.GetError());
+                m_owner.setstate(std::ios::badbit);
                 return false;
             }
         }
@@ -86,13 +87,13 @@ MMirrorOStream::~MMirrorOStream() {
     rdbuf(nullptr);
 }
 
-void MMirrorOStream::Fail(int err) {
-    if (m_file.GetFailure().error == 0) m_file.Fail(err, m_file.GetTargetPath());
-    setstate(std::ios::badbit);
-}
-
 bool MMirrorOStream::IsOpen() const {
     return m_file.IsOpen();
+}
+
+const std::string& MMirrorOStream::GetTempPath() const {
+    static const std::string none;
+    return m_file.IsInPlace() ? none : m_file.GetTempPath();
 }
 
 std::string MMirrorOStream::BackupPathOf(const std::string& target) {
@@ -104,7 +105,6 @@ BOOL MMirrorOStream::Open(const std::string& path, int mode) {
     clear();
     precision(15);
     m_mode = mode;
-    m_temp.clear();
     const unsigned flags = mode == kBackup ? CSafeFile::kKeepBackup
                            : mode == kSafe ? 0u
                                            : CSafeFile::kInPlace;
@@ -112,7 +112,6 @@ BOOL MMirrorOStream::Open(const std::string& path, int mode) {
         setstate(std::ios::badbit);
         return FALSE;
     }
-    if (!m_file.IsInPlace()) m_temp = m_file.GetTempPath();
     m_buffer->Attach();
     return TRUE;
 }
@@ -123,11 +122,9 @@ BOOL MMirrorOStream::Close() {
     m_buffer->Detach();
     if (fail()) {
         m_file.Discard();
-        m_temp.clear();
         return FALSE;
     }
     const BOOL committed = m_file.Commit();
-    m_temp.clear();
     if (!committed) setstate(std::ios::badbit);
     return committed;
 }

@@ -41,7 +41,7 @@ public:
     // The caller's path, symbolic links resolved.
     const std::string& GetTargetPath() const { return m_file.GetTargetPath(); }
     // The file renamed onto the target; empty when the new content is copied over the target.
-    const std::string& GetTempPath() const { return m_temp; }
+    const std::string& GetTempPath() const;
     int GetMode() const { return m_mode; }
     // errno of the first failure, 0 when none.
     int GetError() const { return m_file.GetFailure().error; }
@@ -65,11 +65,8 @@ private:
     class Buffer;
     friend class Buffer;
 
-    void Fail(int err);
-
     std::unique_ptr<Buffer> m_buffer;
     CSafeFile m_file;
-    std::string m_temp;
     int m_mode = kNormal;
     std::size_t m_replaced = 0;
 };

@@ -90,7 +90,6 @@ bool IsFolderError(int error) {
     return error == EACCES || error == EPERM;
 }
 
-
 // errno of writing the existing file, 0 when the user may; without a write permission for anybody
 // it is read-only for the super-user as well.
 int ReadOnlyError(const std::string& path, const struct stat& st) {

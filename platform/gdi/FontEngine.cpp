@@ -292,7 +292,7 @@ MeasuredFont& MeasuredFontOf(const LOGFONT& lf) {
     return FindOrAdd(*fonts, std::move(key), [&] { return MakeGdiFont(lf).font; });
 }
 
-// A font made already, by the description of its reference font.
+// A font made already, by its description (taken once, when the font was made).
 MeasuredFont& MeasuredFontOf(const GdiFont& f) {
     static auto* fonts = new std::map<QString, std::unique_ptr<MeasuredFont>>;
     return FindOrAdd(*fonts, f.measureKey.isEmpty() ? f.font.key() : f.measureKey, [&] { return f.font; });

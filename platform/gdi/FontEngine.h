@@ -10,14 +10,14 @@
 #include "platform/gdi/GdiTypes.h"
 
 struct GdiFont {
-    QFont font;               // sized in pixels, whatever device it draws on
-    double em = 0.0;          // character height in device pixels
+    QFont font;                 // sized in pixels, whatever device it draws on
+    double em = 0.0;            // character height in device pixels
     double widthStretch = 1.0;  // the narrowing or widening that the asked character width makes
-    double ascent = 0.0;      // pixels above the baseline (cell)
-    double descent = 0.0;     // pixels below the baseline (cell)
-    bool vertical = false;    // "@" face: laid out glyph by glyph
-    double escapement = 0.0;  // degrees, counter-clockwise
-    QString measureKey;       // the key of the font its advances are measured in, made once
+    double ascent = 0.0;        // pixels above the baseline (cell)
+    double descent = 0.0;       // pixels below the baseline (cell)
+    bool vertical = false;      // "@" face: laid out glyph by glyph
+    double escapement = 0.0;    // degrees, counter-clockwise
+    QString measureKey;         // the key of the font its advances are measured in, made once
 };
 
 GdiFont MakeGdiFont(const LOGFONT& font);

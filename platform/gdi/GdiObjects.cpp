@@ -362,8 +362,8 @@ int CBitmap::GetBitmap(BITMAP* bitmap) const {
 CSize CBitmap::GetBitmapDimension() const {
     if (!m_surface) return CSize();
     const double ratio = m_surface->image.devicePixelRatio();
-    return CSize(static_cast<LONG>(m_surface->image.width() / ratio + 1e-9),
-                 static_cast<LONG>(m_surface->image.height() / ratio + 1e-9));
+    return CSize(LogicalPixels(m_surface->image.width(), ratio),
+                 LogicalPixels(m_surface->image.height(), ratio));
 }
 
 BOOL CBitmap::IsMonochrome() const {

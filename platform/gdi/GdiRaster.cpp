@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -599,22 +598,33 @@ void GdiRaster::XorRuns(const GdiPointF* points, const int* counts, int runCount
     }
 }
 
+std::span<const int> GdiRaster::PenDashes(int style) {
+    // Every pattern repeats after 24 pixels.
+    static constexpr int kDash[] = {18, 6}, kDot[] = {3, 3}, kDashDot[] = {9, 6, 3, 6},
+                         kDashDotDot[] = {9, 3, 3, 3, 3, 3};
+    switch (style) {
+        case PS_DASH:
+            return kDash;
+        case PS_DOT:
+            return kDot;
+        case PS_DASHDOT:
+            return kDashDot;
+        case PS_DASHDOTDOT:
+            return kDashDotDot;
+        default:
+            return {};
+    }
+}
+
 GdiRaster::Pattern GdiRaster::PenPattern(int style, int stride) {
-    // Pixels on, off, on, ...: every pattern repeats after 24 steps.
-    static const std::vector<int> kDash{18, 6}, kDot{3, 3}, kDashDot{9, 6, 3, 6},
-        kDashDotDot{9, 3, 3, 3, 3, 3};
-    const std::vector<int>* lengths = style == PS_DASH         ? &kDash
-                                      : style == PS_DOT        ? &kDot
-                                      : style == PS_DASHDOT    ? &kDashDot
-                                      : style == PS_DASHDOTDOT ? &kDashDotDot
-                                                               : nullptr;
+    const std::span<const int> dashes = PenDashes(style);
     Pattern pattern;
-    if (!lengths) return pattern;
+    if (dashes.empty()) return pattern;
     pattern.stride = std::max(1, stride);
     pattern.mask = 0;
     pattern.period = 0;
-    for (std::size_t i = 0; i < lengths->size(); ++i) {
-        for (int k = 0; k < (*lengths)[i]; ++k, ++pattern.period)
+    for (std::size_t i = 0; i < dashes.size(); ++i) {
+        for (int k = 0; k < dashes[i]; ++k, ++pattern.period)
             if (i % 2 == 0) pattern.mask |= 1u << pattern.period;
     }
     return pattern;

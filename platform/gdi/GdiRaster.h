@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/gdi/GdiBackend.h"
@@ -49,8 +50,10 @@ public:
         int period = 1;
         int stride = 1;  // pixels per step of the pattern
     };
-    // The pattern of a styled pen (PS_DASH .. PS_DASHDOTDOT) in GDI's lengths, each step stride
-    // pixels long; solid otherwise.
+    // GDI's lengths of a thin styled pen (PS_DASH .. PS_DASHDOTDOT) in pixels: on, off, on, ...;
+    // empty for other styles. The painter's dashes and the raster's patterns both come from here.
+    static std::span<const int> PenDashes(int style);
+    // The pattern of a styled pen in those lengths, each step stride pixels long; solid otherwise.
     static Pattern PenPattern(int style, int stride = 1);
     // StrokeRuns (or XorRuns when flips) with a pattern that steps along each segment's major
     // axis and goes on from segment to segment; every run starts it afresh. Whatever part of the

@@ -333,10 +333,9 @@ public:
     // An image of a device pixel ratio other than 1 (a window's surface on a scaled screen) is
     // drawn on in its logical pixels, each of which covers ratio x ratio pixels of the image.
     CRect GetBounds() const override {
-        if (m_image && Scaled())
-            return CRect(0, 0, static_cast<LONG>(m_image->width() / m_scale + 1e-9),
-                         static_cast<LONG>(m_image->height() / m_scale + 1e-9));
-        if (m_image) return CRect(0, 0, m_image->width(), m_image->height());
+        if (m_image)
+            return CRect(0, 0, LogicalPixels(m_image->width(), m_scale),
+                         LogicalPixels(m_image->height(), m_scale));
         return CRect(0, 0, m_info.pixelSize.cx, m_info.pixelSize.cy);
     }
     bool IsPrinting() const override { return m_info.printing; }
@@ -875,8 +874,8 @@ public:
         // A source of another pixel ratio (a bitmap made for a scaled window) gives its pixels of
         // the logical rectangle.
         const double ratio = src.image.devicePixelRatio();
-        const QRect logical(0, 0, static_cast<int>(src.image.width() / ratio + 1e-9),
-                            static_cast<int>(src.image.height() / ratio + 1e-9));
+        const QRect logical(0, 0, LogicalPixels(src.image.width(), ratio),
+                            LogicalPixels(src.image.height(), ratio));
         QRect area = ToQRect(dst) & ToQRect(GetBounds());
         QRect from = area.translated(srcOrigin.x - dst.left, srcOrigin.y - dst.top) & logical;
         area = from.translated(dst.left - srcOrigin.x, dst.top - srcOrigin.y);
@@ -1310,22 +1309,8 @@ private:
         const int width = lp.lopnWidth.x;
         if (width > 1) return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         QPen pen(colour, scaled ? 1 : 0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-        switch (lp.lopnStyle) {
-            case PS_DASH:
-                pen.setDashPattern({18, 6});
-                break;
-            case PS_DOT:
-                pen.setDashPattern({3, 3});
-                break;
-            case PS_DASHDOT:
-                pen.setDashPattern({9, 6, 3, 6});
-                break;
-            case PS_DASHDOTDOT:
-                pen.setDashPattern({9, 3, 3, 3, 3, 3});
-                break;
-            default:
-                break;
-        }
+        const std::span<const int> dashes = GdiRaster::PenDashes(lp.lopnStyle);
+        if (!dashes.empty()) pen.setDashPattern(QList<qreal>(dashes.begin(), dashes.end()));
         return pen;
     }
 

@@ -20,6 +20,12 @@ struct CBitmap::Surface {
     bool monochrome = false;
 };
 
+// The logical pixels that pixels of an image at a device pixel ratio show (whole ones only): an
+// image's width or height as a context draws on it.
+inline int LogicalPixels(int pixels, double ratio) {
+    return static_cast<int>(pixels / ratio + 1e-9);
+}
+
 // A region: a fill path in device coordinates (pixel centres decide membership).
 struct CRgn::Data {
     QPainterPath path;
