@@ -242,6 +242,8 @@ private:
     // without an owner).
     void AddBlockLosses(const MGroupShape* owner, const MGroupShape& block, std::uint64_t copies);
     static void AddKind(KindCounts& counts, const std::string& kind, std::uint64_t n);
+    // The kinds lost by each copy of the owner (the drawing's without an owner).
+    KindCounts& LostKindsOf(const MGroupShape* owner) { return owner ? m_blockSkipped[owner] : m_skipped; }
     std::unique_ptr<MCadShape> ConvertWithPlane(std::unique_ptr<MCadShape> shape, int kind);
     void ResolvePlacements();
     void ResolveBlock(MGroupShape* block, int depth);

@@ -219,7 +219,7 @@ std::unique_ptr<MCadShape> MDXFReader::Place(const Placement& placement, int dep
     MGroupShape* block = m_blocks.Find(placement.name);
     if (!block) {
         // A block never defined: what the placement stood for is lost.
-        AddKind(placement.owner ? m_blockSkipped[placement.owner] : m_skipped, kind, 1);
+        AddKind(LostKindsOf(placement.owner), kind, 1);
         return nullptr;
     }
     ResolveBlock(block, depth + 1);
@@ -238,8 +238,7 @@ std::unique_ptr<MCadShape> MDXFReader::Place(const Placement& placement, int dep
         AddBlockLosses(
             placement.owner, *block,
             static_cast<std::uint64_t>(placement.columns) * static_cast<std::uint64_t>(placement.rows));
-        if (!placement.insert)
-            AddKind(placement.owner ? m_blockSkipped[placement.owner] : m_skipped, kind, 1);
+        if (!placement.insert) AddKind(LostKindsOf(placement.owner), kind, 1);
         return nullptr;
     }
     std::unique_ptr<MGroupShape> placed;
@@ -286,7 +285,7 @@ std::unique_ptr<MGroupShape> MDXFReader::PlaceCopy(const MGroupShape& block, con
         const double scale = std::max({std::fabs(placement.sx), std::fabs(placement.sy), 1.0});
         const double reach = std::max(std::fabs(point.x), std::fabs(point.y)) + 2 * scale * entry->second;
         if (!(reach <= kMaxReach)) {
-            AddKind(placement.owner ? m_blockSkipped[placement.owner] : m_skipped, "INSERT", 1);
+            AddKind(LostKindsOf(placement.owner), "INSERT", 1);
             return nullptr;
         }
     }

@@ -388,8 +388,11 @@ void MDXFReader::AddKind(KindCounts& counts, const std::string& kind, std::uint6
 void MDXFReader::AddBlockLosses(const MGroupShape* owner, const MGroupShape& block, std::uint64_t copies) {
     const auto lost = m_blockSkipped.find(&block);
     if (lost == m_blockSkipped.end() || copies == 0) return;
-    KindCounts& counts = owner ? m_blockSkipped[owner] : m_skipped;
-    for (const auto& [kind, n] : lost->second)
+    // The owner's entry may be new: taking it can rehash the map, which keeps references but not
+    // iterators.
+    const KindCounts& from = lost->second;
+    KindCounts& counts = LostKindsOf(owner);
+    for (const auto& [kind, n] : from)
         AddKind(counts, kind, std::min<std::uint64_t>(static_cast<std::uint64_t>(n) * copies, INT_MAX));
 }
 

@@ -110,33 +110,32 @@ std::string MDXFWriter::DxfLayerName(const std::string& name) {
 
 std::vector<std::string> MDXFWriter::LayerNames(Renaming* renamed) const {
     static constexpr std::string_view kForbidden = "<>/\\\":;?*|=`";
+    const auto valid = [](std::string name) {
+        for (char& c : name)
+            if (static_cast<unsigned char>(c) < 0x20 || kForbidden.find(c) != std::string_view::npos) c = '_';
+        return name;
+    };
     const MDocShapeArray* layers = m_doc.GetLayers();
-    std::vector<std::string> names(static_cast<std::size_t>(layers->GetLayerCount()));
+    std::vector<std::string> names;  // the layers' own names, until they are given theirs
+    for (int i = 0; i < layers->GetLayerCount(); ++i)
+        names.push_back(DxfLayerName(layers->GetLayer(i)->GetName()));
     std::map<std::string, std::string> given;  // by the layer's own name
     std::set<std::string> taken;               // upper case
-    // Names that stand as they are keep them, the first of each in any case; then the others are
-    // made.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int i = 0; i < layers->GetLayerCount(); ++i) {
-            const std::string own = DxfLayerName(layers->GetLayer(i)->GetName());
-            std::string valid = own;
-            for (char& c : valid)
-                if (static_cast<unsigned char>(c) < 0x20 || kForbidden.find(c) != std::string_view::npos)
-                    c = '_';
-            if (given.count(own) != 0) continue;
-            if (pass == 0) {
-                if (valid == own && taken.insert(AsciiUpper(own)).second) given[own] = own;
-                continue;
-            }
-            std::string name = valid;
-            for (int n = 2; !taken.insert(AsciiUpper(name)).second; ++n)
-                name = valid + "-" + std::to_string(n);
-            given[own] = name;
-            if (renamed) renamed->emplace_back(own, name);
-        }
+    // Names that stand as they are keep them, the first of each in any case.
+    for (const std::string& own : names)
+        if (valid(own) == own && taken.insert(AsciiUpper(own)).second) given[own] = own;
+    // Then the others are made.
+    for (const std::string& own : names) {
+        if (given.count(own) != 0) continue;
+        const std::string base = valid(own);
+        std::string name = base;
+        for (int n = 2; !taken.insert(AsciiUpper(name)).second; ++n)
+            name = base + "-" + std::to_string(n);
+        given[own] = name;
+        if (renamed) renamed->emplace_back(own, name);
     }
-    for (int i = 0; i < layers->GetLayerCount(); ++i)
-        names[static_cast<std::size_t>(i)] = given[DxfLayerName(layers->GetLayer(i)->GetName())];
+    for (std::string& name : names)
+        name = given[name];
     return names;
 }
 

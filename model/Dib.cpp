@@ -183,9 +183,7 @@ bool MDib::Load(const BYTE* info, std::size_t infoBytes, std::vector<BYTE> bits)
     if (headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108 && headerSize != 124)
         return false;
     if (headerSize > infoBytes) return false;
-    if (h.biWidth <= 0 || h.biWidth > kMaxDimension || h.biHeight == 0 || h.biHeight < -kMaxDimension ||
-        h.biHeight > kMaxDimension)
-        return false;
+    if (h.biWidth <= 0 || h.biHeight == 0 || ExceedsLimits(h)) return false;
     if (h.biPlanes != 1 || !ValidDepth(h.biBitCount)) return false;
     // Run-length compressed bitmaps are not read: their rows cannot be checked against the size.
     if (h.biCompression != BI_RGB &&
@@ -202,7 +200,7 @@ bool MDib::Load(const BYTE* info, std::size_t infoBytes, std::vector<BYTE> bits)
 
     const std::size_t needed = StrideOf(h) * static_cast<std::size_t>(std::abs(h.biHeight));
     const std::size_t bitsSize = h.biSizeImage ? h.biSizeImage : needed;
-    if (bitsSize < needed || bitsSize > kMaxBitsSize || bitsSize > bits.size()) return false;
+    if (bitsSize < needed || bitsSize > bits.size()) return false;
 
     h.biSize = kHeaderSize;
     std::vector<BYTE> newInfo(kHeaderSize + tableBytes);
