@@ -373,7 +373,8 @@ BOOL CBitmap::IsMonochrome() const {
 COLORREF CBitmap::GetPixel(int x, int y) const {
     if (!m_surface) return 0xFFFFFFFF;
     const double ratio = m_surface->image.devicePixelRatio();
-    x = static_cast<int>(std::ceil(x * ratio - 1e-9)), y = static_cast<int>(std::ceil(y * ratio - 1e-9));
+    // The image pixel the painter draws logical pixel (x, y) on.
+    x = static_cast<int>(ImageEdgeAt(x, ratio)), y = static_cast<int>(ImageEdgeAt(y, ratio));
     if (!m_surface->image.valid(x, y)) return 0xFFFFFFFF;
     return FromQRgb(m_surface->image.pixel(x, y));
 }

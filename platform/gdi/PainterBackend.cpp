@@ -1192,7 +1192,7 @@ private:
         return m_painterClip;
     }
     // The image's pixel edge of a logical pixel edge: the first image pixel whose centre lies past it.
-    std::int64_t ImageEdge(double v) const { return static_cast<std::int64_t>(std::ceil(v * m_scale - 0.5)); }
+    std::int64_t ImageEdge(double v) const { return ImageEdgeAt(v, m_scale); }
     CRect ImageRect(const CRect& r) const {
         if (!Scaled()) return r;
         const auto edge = [this](LONG v) {

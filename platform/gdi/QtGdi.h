@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QImage>
 #include <QPainterPath>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "platform/gdi/DC.h"
@@ -24,6 +26,12 @@ struct CBitmap::Surface {
 // image's width or height as a context draws on it.
 inline int LogicalPixels(int pixels, double ratio) {
     return static_cast<int>(pixels / ratio + 1e-9);
+}
+
+// Where the edge of logical pixel v lies on an image at a device pixel ratio: the first image
+// pixel whose centre is past it. Painting and reading a pixel both go through it.
+inline std::int64_t ImageEdgeAt(double v, double ratio) {
+    return static_cast<std::int64_t>(std::ceil(v * ratio - 0.5));
 }
 
 // A region: a fill path in device coordinates (pixel centres decide membership).

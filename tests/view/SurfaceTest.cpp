@@ -194,6 +194,11 @@ TEST(ViewSurface, AScaledScreenGetsTheDrawingAtItsOwnPixels) {
             memory.SetTextColor(RGB(255, 0, 255));
             memory.SetBkColor(0);
             memory.TextOut(2, 2, "平面図 A-1");
+            // The bitmap read alone gives the pixels the context drew, as a picture's hit test reads them.
+            int mismatched = 0;
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 120; ++x) mismatched += bitmap.GetPixel(x, y) != memory.GetPixel(x, y);
+            EXPECT_EQ(mismatched, 0);
             for (int pass = 0; pass < 2; ++pass) {
                 dc->Rectangle(20, 30, 301, 211);
                 dc->Ellipse(60, 40, 250, 170);
