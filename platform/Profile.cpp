@@ -8,11 +8,13 @@
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <filesystem>
 #include <map>
 #include <system_error>
 
+#include "platform/File.h"
 #include "platform/ProgramState.h"
 #include "platform/SafeFile.h"
 #include "platform/TextFile.h"
@@ -22,6 +24,8 @@ namespace {
 
 constexpr const char* kCompany = "kel-vo";
 constexpr const char* kApplication = "Tessaray";
+// Settings are a few kilobytes; a file far larger is no settings file.
+constexpr std::uint64_t kMaxProfileFile = 64ull << 20;
 
 class MemoryProfile : public CProfile {
 public:
@@ -109,7 +113,20 @@ QString GroupKey(std::string_view section, std::string_view entry) {
 class SettingsProfile : public CProfile {
 public:
     SettingsProfile() : m_path(QFile::encodeName(UserProfileFileName()).toStdString()) {
-        const QSettings file(QFile::decodeName(QByteArray::fromStdString(m_path)), QSettings::IniFormat);
+        // The toolkit keeps the files it has read and trusts their time and size, so a file rewritten
+        // here within a millisecond at the same size would read as it was: a private copy reads afresh.
+        std::vector<BYTE> bytes;
+        try {
+            if (FileExists(m_path)) bytes = ReadWholeFile(m_path, kMaxProfileFile);
+        } catch (const CException&) {
+            // Settings that cannot be read are none, as the toolkit took them.
+        }
+        if (bytes.empty()) return;
+        QTemporaryFile copy;
+        if (!copy.open() || copy.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) < 0 ||
+            !copy.flush())
+            return;
+        const QSettings file(copy.fileName(), QSettings::IniFormat);
         for (const QString& key : file.allKeys())
             m_values[key] = file.value(key);
     }
