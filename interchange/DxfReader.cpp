@@ -69,6 +69,20 @@ int SectionValue(std::string_view name) {
 bool ParseGroupCode(std::string_view line, int& code) {
     const char* p = line.data();
     const char* end = p + line.size();
+    // Nearly every code is a few digits set right in three columns.
+    if (line.size() <= 4) {
+        const char* q = p;
+        while (q < end && *q == ' ')
+            ++q;
+        int value = 0;
+        const char* digits = q;
+        for (; q < end && static_cast<unsigned char>(*q - '0') <= 9; ++q)
+            value = value * 10 + (*q - '0');
+        if (q == end && q != digits) {
+            code = value;
+            return true;
+        }
+    }
     while (p < end && (*p == ' ' || *p == '\t'))
         ++p;
     while (end > p && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\r'))

@@ -15,6 +15,7 @@
 #include "interchange/DxfReaderKeywords.h"
 #include "model/geometry/Geometry.h"
 #include "model/shapes/ShapeFactory.h"
+#include "model/shapes/ShapeMemory.h"
 #include "model/shapes/containers/GroupShape.h"
 #include "model/shapes/lines/PolygonShape.h"
 #include "model/shapes/text/MultiTextShape.h"
@@ -39,6 +40,12 @@ class MDXFReader::PlacementMark : public MGroupShape {
 public:
     explicit PlacementMark(Placement placement) : m_placement(std::move(placement)) {}
     Placement& GetPlacement() { return m_placement; }
+
+    // Marks go once the placements are resolved, as the copies that replace them come.
+    static void* operator new(std::size_t size) { return shape_memory::AllocateTransient(size); }
+    static void operator delete(void* block, std::size_t size) noexcept {
+        shape_memory::ReleaseTransient(block, size);
+    }
 
     // The shape as a placeholder, or null.
     static PlacementMark* Of(MCadShape* shape) {
@@ -350,7 +357,9 @@ void MDXFReader::MirrorAboutYAxis(MCadShape* shape) {
     shape->MirrorX(0.0, 0.0);
 }
 void MDXFReader::ResolveByBlock(MCadShape* shape, COLORREF color, int lineStyle, bool keepByBlock) {
-    if (auto* group = dynamic_cast<MGroupShape*>(shape)) {
+    // Every shape of every placement comes here: told apart by its class record, not a cast.
+    if (shape->IsKindOf(RUNTIME_CLASS(MGroupShape))) {
+        auto* group = static_cast<MGroupShape*>(shape);
         for (int i = 0; i < group->GetShapeCount(); ++i)
             ResolveByBlock(group->GetShapeAt(i), color, lineStyle, keepByBlock);
         return;

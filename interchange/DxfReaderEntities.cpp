@@ -656,7 +656,7 @@ int MDXFReader::EntityLineStyle() const {
 void MDXFReader::ApplyStyle(MCadShape* shape, bool inEntities) {
     const COLORREF color = EntityColor();
     const int lineStyle = EntityLineStyle();
-    if (dynamic_cast<MGroupShape*>(shape)) {
+    if (shape->IsKindOf(RUNTIME_CLASS(MGroupShape))) {
         // Block members keep their own attributes; only those "by block" take the placement's. Inside
         // a block definition a placement that is itself "by block" passes that on to its own
         // placement.

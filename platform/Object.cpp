@@ -65,11 +65,6 @@ void AfxRegisterClass(const CRuntimeClass* cls) {
 
 const std::vector<const CRuntimeClass*>& AfxRegisteredClasses() { return GetRegistry().ordered; }
 
-CObject* CObArray::GetAt(int i) const {
-    if (i < 0 || i >= GetSize()) AfxThrowInvalidArgException();
-    return m_data[i];
-}
-
 void CObArray::SetAt(int i, CObject* p) {
     if (i < 0 || i >= GetSize()) AfxThrowInvalidArgException();
     m_data[i] = p;

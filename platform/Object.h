@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Exceptions.h"
 #include "platform/WinTypes.h"
 
 class CArchive;
@@ -101,7 +102,11 @@ public:
     // Room for n elements without changing the contents, so that n Adds allocate once.
     void Reserve(int n) { m_data.reserve(static_cast<std::size_t>(n > 0 ? n : 0)); }
     // Index checks raise the invalid-argument exception instead of reading outside the array.
-    CObject* GetAt(int i) const;
+    // Inline: drawing, fitting and moving read every shape through it.
+    CObject* GetAt(int i) const {
+        if (static_cast<std::size_t>(i) >= m_data.size()) AfxThrowInvalidArgException();
+        return m_data[static_cast<std::size_t>(i)];
+    }
     void SetAt(int i, CObject* p);
     CObject*& ElementAt(int i);
     CObject* operator[](int i) const { return GetAt(i); }

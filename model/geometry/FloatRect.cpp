@@ -20,13 +20,6 @@ void MFloatRect::SetFromPoints(const MFloatPoint& p0, const MFloatPoint& p1, con
     top = std::max({p0.y, p1.y, p2.y, p3.y});
 }
 
-void MFloatRect::AddPoint(const MFloatPoint& p) {
-    left = std::min(left, p.x);
-    right = std::max(right, p.x);
-    bottom = std::min(bottom, p.y);
-    top = std::max(top, p.y);
-}
-
 void MFloatRect::Inflate(double dx, double dy) {
     left -= dx;
     right += dx;

@@ -47,8 +47,13 @@ public:
     // Bounding box of four points.
     void SetFromPoints(const MFloatPoint& p0, const MFloatPoint& p1, const MFloatPoint& p2,
                        const MFloatPoint& p3);
-    // Grows to include p.
-    void AddPoint(const MFloatPoint& p);
+    // Grows to include p. Inline: extents take every outline point.
+    void AddPoint(const MFloatPoint& p) {
+        left = p.x < left ? p.x : left;
+        right = right < p.x ? p.x : right;
+        bottom = p.y < bottom ? p.y : bottom;
+        top = top < p.y ? p.y : top;
+    }
     void Inflate(double dx, double dy);
     void Offset(const MFloatPoint& d);
     // Scales the edges about the centre. A positive sy leaves top and bottom exchanged: callers

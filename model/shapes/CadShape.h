@@ -23,6 +23,7 @@
 #include "model/geometry/FloatPoint.h"
 #include "model/geometry/FloatPointArray.h"
 #include "model/geometry/FloatRect.h"
+#include "model/shapes/ShapeMemory.h"
 #include "model/shapes/TextStyle.h"
 #include "platform/Object.h"
 #include "platform/WinTypes.h"
@@ -97,6 +98,12 @@ public:
     // Both extents start as the all-zero rectangle; Recalc fills them.
     MCadShape();
     ~MCadShape() override;
+
+    // Every shape, of whatever class, in the shapes' own slots (ShapeMemory.h).
+    static void* operator new(std::size_t size) { return shape_memory::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept {
+        shape_memory::Release(block, size);
+    }
 
     // Writes and reads nothing; each class writes its own fields after calling it.
     void Serialize(CArchive& ar) override;

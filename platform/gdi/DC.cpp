@@ -731,12 +731,15 @@ BOOL CDC::PolyPolyline(const POINT* points, const int* counts, int polylineCount
     counts2.clear();
     int k = 0;
     for (int i = 0; i < polylineCount; ++i) {
-        device.resize(counts[i]);
-        // A run inside the guard needs no cut: it goes on whole, as AddRun would pass it.
-        if (m_impl->ToDevice(points + k, counts[i], device.data(), g)) {
-            clipped.insert(clipped.end(), device.begin(), device.end());
+        // A run inside the guard needs no cut: it goes on whole, as AddRun would pass it, converted
+        // where it goes.
+        const std::size_t at = clipped.size();
+        clipped.resize(at + static_cast<std::size_t>(counts[i]));
+        if (m_impl->ToDevice(points + k, counts[i], clipped.data() + at, g)) {
             counts2.push_back(counts[i]);
         } else {
+            device.assign(clipped.begin() + static_cast<std::ptrdiff_t>(at), clipped.end());
+            clipped.resize(at);
             m_impl->AddRun(device.data(), counts[i], g, clipped, counts2);
         }
         k += counts[i];

@@ -14,9 +14,11 @@
 #include <QSvgRenderer>
 #include <QTransform>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -615,18 +617,24 @@ public:
         m_printPath.clear();
     }
 
-    // The pen of the last lines drawn, kept whole: the painter finds a pen it is given again
-    // unchanged at once, by its shared data, and writes nothing to its device for it.
+    // The pens of the lines drawn lately, kept whole: the painter finds a pen it is given again
+    // unchanged at once, by its shared data, and writes nothing to its device for it; and a
+    // drawing's strokes take turns among a few colours, each pen far cheaper found than made.
     const QPen& PenOf(const LOGPEN& lp) {
         const QColor colour = Colour(lp.lopnColor);
-        if (!m_penValid || lp.lopnStyle != m_penLog.lopnStyle || lp.lopnWidth.x != m_penLog.lopnWidth.x ||
-            colour != m_penColour) {
-            m_pen = LinePen(lp, colour);
-            m_penLog = lp;
-            m_penColour = colour;
-            m_penValid = true;
+        const QRgb rgba = colour.rgba();
+        const std::uint32_t mix = rgba * 0x9E3779B1u ^
+                                  static_cast<std::uint32_t>(lp.lopnStyle) * 0x85EBCA6Bu ^
+                                  static_cast<std::uint32_t>(lp.lopnWidth.x);
+        PenSlot& slot = m_pens[(mix >> 16) % m_pens.size()];
+        if (!slot.valid || slot.rgba != rgba || slot.style != lp.lopnStyle || slot.width != lp.lopnWidth.x) {
+            slot.pen = LinePen(lp, colour);
+            slot.rgba = rgba;
+            slot.style = lp.lopnStyle;
+            slot.width = lp.lopnWidth.x;
+            slot.valid = true;
         }
-        return m_pen;
+        return slot.pen;
     }
 
     // Runs cut to the target and a margin, as the context cuts them for other back ends: the
@@ -1439,10 +1447,14 @@ private:
     QPen m_waitingPen;
     bool m_linesWait = false;
     std::vector<GdiPointF> m_printRun;
-    QPen m_pen;
-    LOGPEN m_penLog{};
-    QColor m_penColour;
-    bool m_penValid = false;
+    struct PenSlot {
+        QPen pen;
+        QRgb rgba = 0;
+        UINT style = 0;
+        LONG width = 0;
+        bool valid = false;
+    };
+    std::array<PenSlot, 256> m_pens;
     GdiFont m_textFont;  // of m_textFontLog
     LOGFONT m_textFontLog;
     bool m_textFontValid = false;

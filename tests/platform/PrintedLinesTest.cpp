@@ -153,6 +153,29 @@ TEST_F(PrintedLines, ColoursAndWidthsChangingFromLineToLineAllReachThePage) {
     }
 }
 
+// More pens than the page keeps at hand, each coming back after all the others: every line is
+// drawn in its own colour and width all the same.
+TEST_F(PrintedLines, PensTakingTurnsBeyondThoseKeptAtHandEachReachThePage) {
+    const auto colourOf = [](int i) { return RGB(i % 256, (i * 7) % 256, i / 256 * 40); };
+    const int kPens = 600;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < kPens; ++i) {
+            CPen pen(PS_SOLID, i % 3 == 0 ? 24 : 1, colourOf(i));
+            CPen* old = dc.SelectObject(&pen);
+            Line(100, 100 + i * 5, 900, 100 + i * 5);
+            dc.SelectObject(old);
+        }
+    }
+    const std::vector<PrintedStroke> strokes = Finish();
+    ASSERT_EQ(strokes.size(), 2u * kPens);
+    for (std::size_t k = 0; k < strokes.size(); ++k) {
+        const int i = static_cast<int>(k) % kPens;
+        SCOPED_TRACE("line " + std::to_string(k));
+        ExpectColour(strokes[k], colourOf(i));
+        EXPECT_EQ(strokes[k].width, i % 3 == 0 ? 24 : 0);
+    }
+}
+
 TEST_F(PrintedLines, TheRunsOfOneCallShareAStrokeAndKeepOnlyTheirCorners) {
     CPen red(PS_SOLID, 1, kRed);
     dc.SelectObject(&red);

@@ -36,9 +36,6 @@ MShapeArray::~MShapeArray() {
     if (m_owns) DeleteAll();
 }
 
-MCadShape* MShapeArray::GetAt(int index) const {
-    return static_cast<MCadShape*>(CObArray::GetAt(index));
-}
 void MShapeArray::SetAt(int index, MCadShape* shape) {
     CObArray::SetAt(index, shape);
 }

@@ -47,7 +47,7 @@ public:
     virtual void DrawGrayedVisible(MCadView* view, CDC* dc);
 
     // Typed access; an index outside the array raises the invalid-argument exception.
-    MCadShape* GetAt(int index) const;
+    MCadShape* GetAt(int index) const { return static_cast<MCadShape*>(CObArray::GetAt(index)); }
     MCadShape* operator[](int index) const { return GetAt(index); }
     void SetAt(int index, MCadShape* shape);
     int Add(MCadShape* shape) { return CObArray::Add(shape); }

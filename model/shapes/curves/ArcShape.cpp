@@ -98,24 +98,35 @@ void MCircleArcShape::RegeneratePoints() {
 namespace {
 
 // One point of an arc's outline: its own and its extremes' come from this one expression.
-inline MFloatPoint ArcOutlinePoint(const MFloatPoint& c, double radius, double angle) {
-    return {c.x + radius * std::cos(angle), c.y + radius * std::sin(angle)};
+inline MFloatPoint ArcOutlinePoint(const MFloatPoint& c, double radius, const MFloatPoint& direction) {
+    return {c.x + radius * direction.x, c.y + radius * direction.y};
+}
+
+// The directions of the outline points: the start's, then each the one before turned by the
+// step. A sine and a cosine per point cost arcs most of their outline's time.
+void ArcDirections(double start, double step, MFloatPoint (&out)[MCircleArcShape::kArcPoints]) {
+    const double c = std::cos(step), s = std::sin(step);
+    out[0] = {std::cos(start), std::sin(start)};
+    for (int i = 1; i < MCircleArcShape::kArcPoints; ++i) {
+        const MFloatPoint& d = out[i - 1];
+        out[i] = {d.x * c - d.y * s, d.y * c + d.x * s};
+    }
 }
 
 }  // namespace
 
 int MCircleArcShape::ComputeOutline(MFloatPoint* out) const {
     if (!out) return kArcPoints;
-    const double step = (m_endAngle - m_startAngle) / (kArcPoints - 1);
-    double angle = m_startAngle;
+    MFloatPoint directions[kArcPoints];
+    ArcDirections(m_startAngle, (m_endAngle - m_startAngle) / (kArcPoints - 1), directions);
     const MFloatPoint& c = OutlineOrigin(m_center);
-    for (int i = 0; i < kArcPoints; ++i, angle += step)
-        out[i] = ArcOutlinePoint(c, m_radius, angle);
+    for (int i = 0; i < kArcPoints; ++i)
+        out[i] = ArcOutlinePoint(c, m_radius, directions[i]);
     return kArcPoints;
 }
 
 MFloatPoint MCircleArcShape::OutlineStart(const MFloatPoint& origin) const {
-    return ArcOutlinePoint(origin, m_radius, m_startAngle);
+    return ArcOutlinePoint(origin, m_radius, MFloatPoint(std::cos(m_startAngle), std::sin(m_startAngle)));
 }
 
 int MCircleArcShape::ComputeOutlineExtremes(MFloatPoint* out) const {
@@ -140,10 +151,12 @@ int MCircleArcShape::ComputeOutlineExtremes(MFloatPoint* out) const {
         for (int i = near - 1; i <= near + 2; ++i)
             if (i >= 0 && i < kArcPoints) wanted[i] = true;
     }
+    MFloatPoint directions[kArcPoints];
+    ArcDirections(m_startAngle, step, directions);
     const MFloatPoint& c = OutlineOrigin(m_center);
     int n = 0;
     for (int i = 0; i < kArcPoints; ++i)
-        if (wanted[i]) out[n++] = ArcOutlinePoint(c, m_radius, angles[i]);
+        if (wanted[i]) out[n++] = ArcOutlinePoint(c, m_radius, directions[i]);
     if (count == kArcPoints + 1) out[n++] = c;
     return n;
 }

@@ -84,6 +84,28 @@ int MCircleShape::ComputeOutline(MFloatPoint* out) const {
     return kOutlinePoints;
 }
 
+int MCircleShape::ComputeOutlineExtremes(MFloatPoint* out) const {
+    // Centre plus radius times a direction keeps the order of the directions' coordinates (or
+    // turns it, for a negative radius): the extreme points are those of the extreme directions.
+    static const std::array<int, 4> extremes = [] {
+        const MFloatPoint* d = OutlineDirections();
+        std::array<int, 4> k{};
+        for (int i = 1; i < kOutlinePoints; ++i) {
+            if (d[i].x < d[k[0]].x) k[0] = i;
+            if (d[i].x > d[k[1]].x) k[1] = i;
+            if (d[i].y < d[k[2]].y) k[2] = i;
+            if (d[i].y > d[k[3]].y) k[3] = i;
+        }
+        return k;
+    }();
+    if (typeid(*this) != typeid(MCircleShape)) return MPolygonShape::ComputeOutlineExtremes(out);
+    const MFloatPoint* directions = OutlineDirections();
+    const MFloatPoint& c = OutlineOrigin(m_center);
+    for (int i = 0; i < 4; ++i)
+        out[i] = {c.x + m_radius * directions[extremes[i]].x, c.y + m_radius * directions[extremes[i]].y};
+    return 4;
+}
+
 MFloatPoint MCircleShape::OutlineStart(const MFloatPoint& origin) const {
     const MFloatPoint& direction = OutlineDirections()[0];
     return {origin.x + m_radius * direction.x, origin.y + m_radius * direction.y};

@@ -82,6 +82,8 @@ protected:
     // The fields a stored copy carries (centre, radius, stroke, fill, arrows), into a copy of this kind.
     void CopyCircleInto(MCircleShape& copy) const;
     int ComputeOutline(MFloatPoint* out) const override;
+    // The points of the outline that hold its box: those of the largest and smallest cosine and sine.
+    int ComputeOutlineExtremes(MFloatPoint* out) const override;
     // The first point ComputeOutline gives from the origin, worked out alone.
     virtual MFloatPoint OutlineStart(const MFloatPoint& origin) const;
     // The extent as the bounding box of the vertices, so that it stays current between a transform

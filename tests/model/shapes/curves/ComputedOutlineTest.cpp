@@ -41,11 +41,16 @@ MFloatPointArray ReferenceOutline(const MPolygonShape& shape) {
             out.Add({e->m_center.x + e->m_radiusX * std::cos(k * kStep),
                      e->m_center.y + e->m_radiusY * std::sin(k * kStep)});
     } else if (const auto* arc = dynamic_cast<const MCircleArcShape*>(&shape)) {
+        // From the start's direction on, each turned by the step from the one before.
         const double step = (arc->m_endAngle - arc->m_startAngle) / 48;
-        double angle = arc->m_startAngle;
-        for (int i = 0; i < 49; ++i, angle += step)
-            out.Add({arc->m_center.x + arc->m_radius * std::cos(angle),
-                     arc->m_center.y + arc->m_radius * std::sin(angle)});
+        const double c = std::cos(step), s = std::sin(step);
+        double dx = std::cos(arc->m_startAngle), dy = std::sin(arc->m_startAngle);
+        for (int i = 0; i < 49; ++i) {
+            out.Add({arc->m_center.x + arc->m_radius * dx, arc->m_center.y + arc->m_radius * dy});
+            const double x = dx * c - dy * s;
+            dy = dy * c + dx * s;
+            dx = x;
+        }
         if (dynamic_cast<const MCircleFanShape*>(&shape)) out.Add(arc->m_center);
     } else if (const auto* c = dynamic_cast<const MCircleShape*>(&shape)) {
         for (int k = 0; k < 48; ++k)
@@ -271,7 +276,7 @@ TEST_F(ComputedOutlineTest, ExtentIsTheBoxOfTheVerticesForAnyCircleOrArc) {
         const double cy = unit(rng) * std::pow(10.0, power(rng));
         const double r = std::fabs(unit(rng)) * std::pow(10.0, power(rng));
         MCircleShape c;
-        c.SetCircle(cx, cy, r);
+        c.SetCircle(cx, cy, i % 7 == 0 ? -r : r);
         MCircleArcShape a;
         a.SetArc(cx, cy, r, unit(rng) * 10.0, unit(rng) * 10.0);
         for (MPolygonShape* shape : {static_cast<MPolygonShape*>(&c), static_cast<MPolygonShape*>(&a)}) {
