@@ -456,9 +456,14 @@ bool MPolyLine::ThinRunToLogical(MCadView* view, const MFloatPoint* points, int 
     const std::size_t n = static_cast<std::size_t>(count) + (closed ? 2 : 0);
     m_logical.resize(n);
     POINT* out = m_logical.data();
+    // A point inside the (finite) visible rectangle is a number: no test for one that is not.
     const auto put = [&](const MFloatPoint& p) {
-        if (clip && !Inside(p, m_visible)) return false;
-        *out++ = map(p);
+        if (!clip) {
+            *out++ = map(p);
+            return true;
+        }
+        if (!Inside(p, m_visible)) return false;
+        *out++ = map.Finite(p);
         return true;
     };
     const MFloatPoint middle = (points[count - 1] + points[0]) * 0.5;
