@@ -1,6 +1,7 @@
 #include "model/helpers/ObArray.h"
 
-#include <unordered_set>
+#include <algorithm>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -31,9 +32,18 @@ void MObArray::DeleteAll() {
     // finds nothing half-deleted; an object held twice is deleted once.
     std::vector<CObject*> elements;
     elements.swap(m_data);
-    std::unordered_set<CObject*> deleted;
-    for (CObject* p : elements) {
-        if (p && deleted.insert(p).second) delete p;
+    DeleteEachOnce(elements);
+}
+
+void DeleteEachOnce(std::vector<CObject*>& objects) {
+    // Sorting finds the repeats without a table of a million entries, and objects made one after
+    // another lie side by side, so the deletions walk the memory forward.
+    std::sort(objects.begin(), objects.end());
+    const auto end = std::unique(objects.begin(), objects.end());
+    const std::ptrdiff_t n = end - objects.begin();
+    for (std::ptrdiff_t i = 0; i < n; ++i) {
+        if (i + 8 < n) __builtin_prefetch(objects[i + 8]);
+        delete objects[i];
     }
 }
 

@@ -1,6 +1,8 @@
 // The serializable object array that owns its elements (base of the layer array and the parts lists).
 #pragma once
 
+#include <vector>
+
 #include "platform/Archive.h"
 #include "platform/Object.h"
 
@@ -25,3 +27,7 @@ public:
     // Takes the first element that is obj out without deleting it; its former index, or -1.
     virtual int Remove(const CObject* obj);
 };
+
+// Deletes each non-null object listed, once however often it is listed, and leaves the list in an
+// unspecified order. The deletions go in the order of the objects' addresses.
+void DeleteEachOnce(std::vector<CObject*>& objects);

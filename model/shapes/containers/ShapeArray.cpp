@@ -8,10 +8,10 @@
 #include <ostream>
 #include <string>
 #include <typeinfo>
-#include <unordered_set>
 #include <vector>
 
 #include "model/CadView.h"
+#include "model/helpers/ObArray.h"
 #include "model/helpers/TextStream.h"
 #include "model/shapes/ShapeFactory.h"
 #include "model/shapes/TextReadLosses.h"
@@ -253,25 +253,21 @@ void MShapeArray::Move(const MFloatPoint& offset) {
 }
 
 void MShapeArray::DeleteAll() {
-    // A group hands its members over before it goes, so that groups nested however deep are
-    // deleted in this one loop rather than a call per level. The same shape listed twice is
+    // A group hands its members over before anything goes, so that groups nested however deep
+    // are deleted in this one pass rather than a call per level. The same shape listed twice is
     // deleted once.
-    std::unordered_set<CObject*> deleted;
-    std::vector<CObject*> pending(m_data.rbegin(), m_data.rend());
-    m_data.clear();
-    while (!pending.empty()) {
-        CObject* p = pending.back();
-        pending.pop_back();
-        if (!p || !deleted.insert(p).second) continue;
-        if (auto* group = dynamic_cast<MGroupShape*>(p)) {
-            MShapeArray& members = group->GetMembers();
-            if (members.m_owns) {
-                pending.insert(pending.end(), members.m_data.rbegin(), members.m_data.rend());
-                members.m_data.clear();
-            }
-        }
-        delete p;
+    std::vector<CObject*> all;
+    all.swap(m_data);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (i + kPrefetchAhead < all.size()) __builtin_prefetch(all[i + kPrefetchAhead]);
+        CObject* p = all[i];
+        if (!p || !p->IsKindOf(RUNTIME_CLASS(MGroupShape))) continue;
+        MShapeArray& members = static_cast<MGroupShape*>(p)->GetMembers();
+        if (!members.m_owns) continue;
+        all.insert(all.end(), members.m_data.begin(), members.m_data.end());
+        members.m_data.clear();
     }
+    DeleteEachOnce(all);
 }
 
 MCadShape* MShapeArray::HitTest(MCadView* view, int x, int y, int tolerance) const {

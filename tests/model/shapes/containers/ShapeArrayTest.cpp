@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "tests/model/shapes/ShapeTestSupport.h"
 #include "model/shapes/containers/GroupShape.h"
+#include "model/shapes/containers/ShapeArray.h"
 #include "model/shapes/lines/LineShape.h"
 #include "model/shapes/lines/PolygonShape.h"
-#include "model/shapes/containers/ShapeArray.h"
 #include "platform/gdi/DC.h"
+#include "tests/model/shapes/ShapeTestSupport.h"
 
 using namespace shapetest;
 
@@ -80,6 +80,21 @@ TEST_F(ShapeArrayTest, OnlyAnOwningArrayDeletesItsShapes) {
         owner.Add(a);
         owner.Add(a);  // listed twice, deleted once
         owner.Add(nullptr);
+    }
+    EXPECT_EQ(CountedLine::live, 0);
+    {
+        // Listed beside the group that owns it, in two groups, and a group inside itself.
+        auto* b = new CountedLine({0, 0}, {2, 0});
+        auto* group = new MGroupShape();
+        auto* other = new MGroupShape();
+        group->AddShape(b);
+        group->AddShape(other);
+        other->AddShape(b);
+        other->AddShape(group);
+        MShapeArray owner(TRUE);
+        owner.Add(b);
+        owner.Add(group);
+        owner.Add(group);
     }
     EXPECT_EQ(CountedLine::live, 0);
 }
