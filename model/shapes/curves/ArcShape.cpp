@@ -138,15 +138,15 @@ int MCircleArcShape::ComputeOutlineExtremes(MFloatPoint* out) const {
     // rounding cannot reorder neighbours, and the angles are small enough to place them.
     const double step = (m_endAngle - m_startAngle) / (kArcPoints - 1);
     if (!(step >= 1e-3) || !(std::fabs(m_startAngle) <= 1e3) || !(std::fabs(m_endAngle) <= 1e3)) return 0;
-    double angles[kArcPoints];
-    double angle = m_startAngle;
-    for (int i = 0; i < kArcPoints; ++i, angle += step)
-        angles[i] = angle;
+    // The last point's angle as the outline's points were once placed, step by step.
+    double lastAngle = m_startAngle;
+    for (int i = 1; i < kArcPoints; ++i)
+        lastAngle += step;
     bool wanted[kArcPoints] = {};
     wanted[0] = wanted[kArcPoints - 1] = true;
     constexpr double kQuarter = kTwoPi / 4;
-    for (double turn = std::ceil(m_startAngle / kQuarter) - 1;
-         turn * kQuarter <= angles[kArcPoints - 1] + kQuarter; turn += 1) {
+    for (double turn = std::ceil(m_startAngle / kQuarter) - 1; turn * kQuarter <= lastAngle + kQuarter;
+         turn += 1) {
         const int near = static_cast<int>(std::floor((turn * kQuarter - m_startAngle) / step));
         for (int i = near - 1; i <= near + 2; ++i)
             if (i >= 0 && i < kArcPoints) wanted[i] = true;
