@@ -14,6 +14,7 @@
 #include <map>
 #include <system_error>
 
+#include "platform/Exceptions.h"
 #include "platform/File.h"
 #include "platform/ProgramState.h"
 #include "platform/SafeFile.h"
