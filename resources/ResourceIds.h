@@ -442,6 +442,9 @@ enum : unsigned int {
     IDS_PASTE_FAILED = 62790,
     IDS_AUXILIARY_LINE = 62795,
     IDS_JWK_NOT_JWK_FILE = 62800,
+    // What the JW_CAD import tells of texts it kept another way.
+    IDS_JWC_TEXT_HEIGHTS = 62828,
+    IDS_JWC_TEXT_KINDS = 62829,
     IDS_JWC_MARKS_DROPPED = 62830,
     IDS_JWC_TEXTS_DROPPED = 62831,
     // What went wrong with a file, before the system's own words.
