@@ -381,6 +381,8 @@ void MDXFReader::ReportLosses() {
                     "個) は、次のブロックかセクションまでを読み込みました。");
     if (m_expansionLimited) losses.Note(kExpansionLimitedText);
     if (m_nestingLimited) losses.Note(kNestingLimitedText);
+    if (m_selfPlacements > 0)
+        losses.Note(AfxFormatString1(IDS_DXF_SELF_PLACED, std::to_string(m_selfPlacements)));
     if (m_arcsCut > 0)
         losses.Note("円弧が多すぎるため、一部の円弧 (" + std::to_string(m_arcsCut) +
                     "個) は少ない点で読み込みました。");

@@ -329,6 +329,7 @@ private:
     std::size_t m_expansionBudget = kDefaultExpansionLimit;
     bool m_expansionLimited = false;
     bool m_nestingLimited = false;  // a placement left out for blocks nested too deep
+    int m_selfPlacements = 0;       // placements of a block inside itself, left out
     std::size_t m_arcPointLimit = kDefaultArcPointLimit;
     std::size_t m_arcPoints = 0;   // added by bulged segments so far
     int m_arcsCut = 0;             // arcs given fewer points than their turn asks

@@ -13,6 +13,8 @@
 #include "model/shapes/text/MultiTextShape.h"
 #include "model/shapes/text/TextShape.h"
 #include "model/shapes/text/TextShapeBase.h"
+#include "platform/Strings.h"
+#include "resources/ResourceIds.h"
 
 using namespace dxftest;
 
@@ -100,14 +102,27 @@ TEST_F(DxfPlacement, BlocksUsedBeforeTheirDefinitionAreAllPlaced) {
     EXPECT_EQ(Shape(1)->GetCenter(), MFloatPoint(0, 50));
 }
 
-TEST_F(DxfPlacement, ABlockPlacingItselfPlacesOnlyItsOwnShapes) {
-    ASSERT_EQ(Read(Drawing("0|BLOCK|2|SELF|10|0|20|0|0|LINE|10|0|20|0|11|1|21|0|0|INSERT|2|SELF|10|1|20|1|"
-                           "0|ENDBLK|",
-                           "0|INSERT|2|SELF|10|0|20|0|")),
-              1);
-    ASSERT_EQ(ShapeCount(), 1);
-    EXPECT_EQ(GroupDepth(Shape(0)), 1);
-    EXPECT_EQ(CountShapes(doc)["LINE"], 1);
+TEST_F(DxfPlacement, ABlockPlacingItselfPlacesOnlyItsOwnShapesAndTellsIt) {
+    // Each copy holds as many lines as groups deep it goes; the placement that closes the circle is
+    // left out, once for all copies, and told.
+    const std::string p = "0|BLOCK|2|P|10|0|20|0|0|LINE|10|0|20|0|11|1|21|0|";
+    const std::pair<std::string, int> cases[] = {
+        {p + "0|INSERT|2|P|10|1|20|1|0|ENDBLK|", 1},
+        {p + "0|INSERT|2|Q|0|ENDBLK|0|BLOCK|2|Q|10|0|20|0|0|LINE|10|0|20|0|11|1|21|0|0|INSERT|2|P|0|ENDBLK|",
+         2},
+        {p + "0|ENDBLK|" + p + "0|INSERT|2|P|0|ENDBLK|", 1},  // the later definition places itself
+    };
+    for (const auto& [blocks, lines] : cases) {
+        SCOPED_TRACE(blocks);
+        doc.DeleteContents();
+        MessageBoxRecorder told;
+        ASSERT_EQ(Read(Drawing(blocks, "0|INSERT|2|P|10|0|20|0|0|INSERT|2|P|10|5|20|0|")), 1);
+        ASSERT_EQ(ShapeCount(), 2);
+        EXPECT_EQ(GroupDepth(Shape(0)), lines);
+        EXPECT_EQ(CountShapes(doc)["LINE"], 2 * lines);
+        ASSERT_EQ(told.Messages().size(), 1u);
+        EXPECT_EQ(told.Messages()[0].text, AfxFormatString1(IDS_DXF_SELF_PLACED, "1"));
+    }
 }
 
 TEST_F(DxfPlacement, MTextWithAnEmbeddedObjectKeepsItsOwnPlace) {
