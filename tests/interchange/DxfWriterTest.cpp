@@ -294,11 +294,21 @@ std::string Describe(const MCadShape* s) {
     };
     if (const auto* t = dynamic_cast<const MTextShape*>(s)) {
         out = "TEXT '" + t->GetString() + "'";
-        num(t->GetPoint().x);
-        num(t->GetPoint().y);
+        if (t->IsVertical()) {
+            // Where its column is drawn: DXF centres vertical writing on its column.
+            const std::unique_ptr<MTextShape> measured(static_cast<MTextShape*>(t->Duplicate()));
+            measured->MoveTo(nullptr, t->GetPoint());
+            out += " vertical";
+            num(measured->GetRotatedOrigin().x);
+            num(measured->GetRotatedOrigin().y);
+        } else {
+            num(t->GetPoint().x);
+            num(t->GetPoint().y);
+            out += " align " + std::to_string(t->GetAlignment());
+        }
         num(t->GetTextSize());
         angle(t->GetAngle());
-        out += " align " + std::to_string(t->GetAlignment()) + " colour " + std::to_string(t->GetTextColor());
+        out += " colour " + std::to_string(t->GetTextColor());
         return out;
     }
     if (const auto* a = dynamic_cast<const MCircleArcShape*>(s)) {
@@ -350,6 +360,7 @@ void Expect(const MCadShape* s, const MFloatPoint& o, std::vector<std::string>& 
         text->SetTextSize(t->GetTextSize());
         text->SetAngle(t->GetAngle());
         text->SetAlignment(t->GetAlignment());
+        text->SetTextFlag(kTextVertical, t->IsVertical());
         text->SetPoint(t->GetPoint() - o);
         text->SetTextColor(ThroughDxf(t->GetTextColor()));
         copy.reset(text);
@@ -392,8 +403,15 @@ TEST_F(DxfWriter, ReadsBackIntoEqualShapes) {
     for (int i = 0; i < 4; ++i)
         spline->AddControlPoint(MFloatPoint(i * 10, (i % 2) * 5));
     doc.AppendShape(spline, b);
-    for (int alignment : {0, 1, 2, 4, 5, 6, 8, 9, 10})
+    for (int alignment : {0, 1, 2, 4, 5, 6, 8, 9, 10}) {
         doc.AppendShape(Text("文字 " + std::to_string(alignment), alignment * 10, 50, alignment, 0.25), a);
+        // Vertical writing stays where it was drawn (it moved by half its column and its length).
+        MTextShape* vertical =
+            Text("縦書き " + std::to_string(alignment), alignment * 10, 80, alignment, 0.25);
+        vertical->SetTextFlag(kTextVertical, TRUE);
+        vertical->MoveTo(nullptr, vertical->GetPoint());
+        doc.AppendShape(vertical, a);
+    }
     auto* group = new MGroupShape();
     group->AddShape(Line(0, 0, 3, 4, 0x00FF00));
     group->AddShape(Text("grouped", 1, 1, kAlignBottom));
