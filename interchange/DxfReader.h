@@ -334,6 +334,7 @@ private:
     std::size_t m_arcPoints = 0;   // added by bulged segments so far
     int m_arcsCut = 0;             // arcs given fewer points than their turn asks
     int m_unreadLines = 0;         // lines passed over where a group code belonged
+    bool m_textAfterEnd = false;   // lines after the EOF mark
     int m_unendedBlocks = 0;       // blocks without their ENDBLK
     int m_unendedPolylines = 0;    // POLYLINEs without their SEQEND
     int m_unreadableNumbers = 0;   // real values of entities that are no numbers

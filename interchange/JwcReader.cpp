@@ -158,7 +158,7 @@ int MJWCReader::Prepare(const std::string& path) {
     if (!AskJWCPenSettings(pens)) return 0;
     SetPenSettings(pens);
     m_fontName = GetJWCFontName(AfxGetProfile());
-    if (!ReadImportFile(path, m_bytes)) return Refuse(IDS_CANNOT_OPEN_FILE);
+    if (!ReadImportFile(path, m_bytes)) return 0;
     if (Check(m_bytes)) return 1;
     m_bytes.clear();
     m_bytes.shrink_to_fit();

@@ -38,7 +38,7 @@ int MJWKReader::Refuse(UINT id) {
 int MJWKReader::Read(const std::string& path) {
     m_group.reset();
     std::string bytes;
-    if (!ReadImportFile(path, bytes)) return Refuse(IDS_CANNOT_OPEN_FILE);
+    if (!ReadImportFile(path, bytes)) return 0;
     return ReadBytes(bytes);
 }
 

@@ -479,6 +479,7 @@ enum : unsigned int {
     IDS_DXF_UNREADABLE_NUMBERS = 62891,
     IDS_DXF_UNENDED_POLYLINES = 62892,
     IDS_DXF_LAYERS_RENAMED = 62893,
+    IDS_DXF_TEXT_AFTER_END = 62894,
     IDS_DXF_SELF_PLACED = 62895,
     IDS_FILE_NOT_REGULAR = 62900,
     // What a read left out, and why a paste failed.
