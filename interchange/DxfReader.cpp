@@ -399,6 +399,9 @@ void MDXFReader::ReportLosses() {
                     "個) は、次のブロックかセクションまでを読み込みました。");
     if (m_expansionLimited) losses.Note(kExpansionLimitedText);
     if (m_nestingLimited) losses.Note(kNestingLimitedText);
+    if (m_curveChanges.circlesToEllipses) losses.Note(AfxLoadString(IDS_DXF_CIRCLES_TO_ELLIPSES));
+    if (m_curveChanges.circlesToPolylines) losses.Note(AfxLoadString(IDS_DXF_CIRCLES_TO_POLYLINES));
+    if (m_curveChanges.arcsToPolylines) losses.Note(AfxLoadString(IDS_DXF_ARCS_TO_POLYLINES));
     if (m_selfPlacements > 0)
         losses.Note(AfxFormatString1(IDS_DXF_SELF_PLACED, std::to_string(m_selfPlacements)));
     if (m_arcsCut > 0)

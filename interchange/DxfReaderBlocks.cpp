@@ -312,14 +312,7 @@ std::unique_ptr<MGroupShape> MDXFReader::PlaceCopy(const MGroupShape& block, con
     std::unique_ptr<MGroupShape> copy(static_cast<MGroupShape*>(block.Duplicate()));
     if (placement.insert) {
         copy->Move(point - copy->GetCenter());
-        if (placement.sx != 1.0 || placement.sy != 1.0) {
-            copy->ScaleXY(point, placement.sx, placement.sy);
-            const bool scaled =
-                std::fabs(placement.sx) >= kZeroTolerance && std::fabs(placement.sy) >= kZeroTolerance;
-            if (scaled && (placement.sx < 0 || placement.sy < 0))
-                TurnOverTexts(*copy, placement.sx < 0, placement.sy < 0);
-        }
-        if (placement.angle != 0.0) TurnPlacedCopy(*copy, point.x, point.y, placement.angle);
+        TransformCopy(*copy, placement, point);
     }
     return copy;
 }

@@ -481,6 +481,10 @@ enum : unsigned int {
     IDS_DXF_LAYERS_RENAMED = 62893,
     IDS_DXF_TEXT_AFTER_END = 62894,
     IDS_DXF_SELF_PLACED = 62895,
+    // Curves of unevenly scaled block placements, made another kind.
+    IDS_DXF_CIRCLES_TO_ELLIPSES = 62896,
+    IDS_DXF_CIRCLES_TO_POLYLINES = 62897,
+    IDS_DXF_ARCS_TO_POLYLINES = 62898,
     IDS_FILE_NOT_REGULAR = 62900,
     // What a read left out, and why a paste failed.
     IDS_UNREAD_LINES = 62901,
