@@ -18,6 +18,7 @@
 #include "document/TessarayDoc.h"
 #include "interchange/DxfImportUi.h"
 #include "interchange/DxfReaderKeywords.h"
+#include "interchange/JwcFileIo.h"
 #include "model/geometry/Geometry.h"
 #include "model/helpers/ImportLosses.h"
 #include "model/helpers/StoredText.h"
@@ -48,6 +49,11 @@ constexpr const char* kExpansionLimitedText =
     "ブロックの配置が多すぎるため、配置できなかったブロックがあります。";
 constexpr const char* kNestingLimitedText =
     "ブロックの入れ子が深すぎるため、配置できなかったブロックがあります。";
+
+// A line of nothing but blanks, line ends and end-of-file marks (0x1A) that old programs pad with.
+bool IsBlankLine(std::string_view line) {
+    return line.find_first_not_of(" \t\r\x1A") == std::string_view::npos;
+}
 
 // Section states; the values are those of the section map.
 enum : int { kOutside = 0, kEof = 1, kEntities = 2, kAfterSection = 3, kUnknownSection = 4, kTables = 5 };
@@ -170,9 +176,9 @@ int MDXFReader::Prepare(const std::string& path) {
         MDXFPairSource head(*m_file, m_pieceSize);
         form = FormOf(head);
         m_file->Seek(0, CFile::begin);
-    } catch (const CFileException&) {
+    } catch (const CFileException& e) {
         m_file.reset();
-        AfxMessageBox(IDS_CANNOT_OPEN_FILE, MB_OK | MB_ICONEXCLAMATION);
+        ReportImportFailure(e);
         return 0;
     }
     if (form != Form::kAscii) {
@@ -322,13 +328,20 @@ int MDXFReader::ReadLoop(MDXFPairSource& source) {
     std::string_view codeLine, value;
     std::size_t pairs = 0;
     for (int counter = 1; m_sectionState != kEof; ++counter, ++pairs) {
-        if (source.NextPair(codeLine, value) != 2) break;
+        if (const int lines = source.NextPair(codeLine, value); lines != 2) {
+            if (lines == 1 && sawEnd && !IsBlankLine(codeLine)) m_textAfterEnd = true;
+            break;
+        }
         int code = 0;
         if (!ParseGroupCode(codeLine, code) || (code == 0 && !IsRecordName(DxfKeyword(value)))) {
             // A line lost or added puts values where codes belong: lines are passed over one at a
             // time until codes and values pair up again, so that no value is taken for a record.
+            // Past the end mark they are no part of the drawing.
             source.RereadValue();
-            ++m_unreadLines;
+            if (!sawEnd)
+                ++m_unreadLines;
+            else if (!IsBlankLine(codeLine))
+                m_textAfterEnd = true;
             continue;
         }
         if (progress && counter % kProgressInterval == 1) {
@@ -340,7 +353,12 @@ int MDXFReader::ReadLoop(MDXFPairSource& source) {
             }
         }
         HandleSection(code, value);
-        if (code == 0 && m_sectionState == kOutside && DxfKeyword(value) == "EOF") sawEnd = true;
+        if (m_sectionState != kOutside)
+            sawEnd = false;  // a section after the end mark is read as any other
+        else if (code == 0 && DxfKeyword(value) == "EOF")
+            sawEnd = true;
+        else if (sawEnd)
+            m_textAfterEnd = true;
     }
     if (m_sectionState == kEof) sawEnd = true;
     ownProgress.reset();
@@ -381,10 +399,16 @@ void MDXFReader::ReportLosses() {
                     "個) は、次のブロックかセクションまでを読み込みました。");
     if (m_expansionLimited) losses.Note(kExpansionLimitedText);
     if (m_nestingLimited) losses.Note(kNestingLimitedText);
+    if (m_curveChanges.circlesToEllipses) losses.Note(AfxLoadString(IDS_DXF_CIRCLES_TO_ELLIPSES));
+    if (m_curveChanges.circlesToPolylines) losses.Note(AfxLoadString(IDS_DXF_CIRCLES_TO_POLYLINES));
+    if (m_curveChanges.arcsToPolylines) losses.Note(AfxLoadString(IDS_DXF_ARCS_TO_POLYLINES));
+    if (m_selfPlacements > 0)
+        losses.Note(AfxFormatString1(IDS_DXF_SELF_PLACED, std::to_string(m_selfPlacements)));
     if (m_arcsCut > 0)
         losses.Note("円弧が多すぎるため、一部の円弧 (" + std::to_string(m_arcsCut) +
                     "個) は少ない点で読み込みました。");
     if (m_textsCut) losses.Note(kTextsCutNote);
+    if (m_textAfterEnd) losses.Note(AfxLoadString(IDS_DXF_TEXT_AFTER_END));
     if (m_limitsRefused) losses.Note(kLimitsText);
     for (const auto& [kind, count] : m_skipped)
         losses.Drop(kind, count);

@@ -135,6 +135,16 @@ public:
     // the 16-entry table and the standard palette, below 0 no colour, 0 by block, above 256 black.
     static COLORREF ColorOfNumber(int number);
 
+    // What block placements scaled by factors of unequal size made of curves (told after the
+    // reading): circles became ellipses, or outlines of points when also turned obliquely (so did
+    // such ellipses in a placement turned obliquely); arcs became outlines of points.
+    struct CurveChanges {
+        bool circlesToEllipses = false;
+        bool circlesToPolylines = false;
+        bool arcsToPolylines = false;
+    };
+    const CurveChanges& GetCurveChanges() const { return m_curveChanges; }
+
 private:
     // The values of the entity (or table entry) being read.
     struct GroupStore {
@@ -251,6 +261,9 @@ private:
     // A copy of the block with its base point at the point, or null at the expansion limit.
     std::unique_ptr<MGroupShape> PlaceCopy(const MGroupShape& block, const Placement& placement,
                                            const MFloatPoint& point);
+    // Scales and turns an INSERT's copy, standing at the point, as the placement asks
+    // (DxfReaderScale.cpp).
+    void TransformCopy(MGroupShape& copy, const Placement& placement, const MFloatPoint& point);
     // Puts the resolved placements in place of their placeholders (the empty ones go). marks, when
     // given, are the placeholders' positions in the array (ascending), which spares looking at the
     // other shapes.
@@ -329,10 +342,13 @@ private:
     std::size_t m_expansionBudget = kDefaultExpansionLimit;
     bool m_expansionLimited = false;
     bool m_nestingLimited = false;  // a placement left out for blocks nested too deep
+    int m_selfPlacements = 0;       // placements of a block inside itself, left out
+    CurveChanges m_curveChanges;
     std::size_t m_arcPointLimit = kDefaultArcPointLimit;
     std::size_t m_arcPoints = 0;   // added by bulged segments so far
     int m_arcsCut = 0;             // arcs given fewer points than their turn asks
     int m_unreadLines = 0;         // lines passed over where a group code belonged
+    bool m_textAfterEnd = false;   // lines after the EOF mark
     int m_unendedBlocks = 0;       // blocks without their ENDBLK
     int m_unendedPolylines = 0;    // POLYLINEs without their SEQEND
     int m_unreadableNumbers = 0;   // real values of entities that are no numbers

@@ -230,8 +230,12 @@ std::unique_ptr<MCadShape> MDXFReader::Place(const Placement& placement, int dep
         return nullptr;
     }
     ResolveBlock(block, depth + 1);
-    // A block still being resolved places itself (directly or through others): nothing.
-    if (m_resolution[block] != kResolved) return nullptr;
+    // A block still being resolved places itself (directly or through others): nothing, told. One
+    // not resolved at all lies deeper than the nesting limit, told as such.
+    if (const int state = m_resolution[block]; state != kResolved) {
+        if (state == kResolving) ++m_selfPlacements;
+        return nullptr;
+    }
     // Resolved higher up, the block may go deeper than there is room for here (an array's cells add
     // a group).
     const int cells = placement.columns == 1 && placement.rows == 1 ? 0 : 1;
@@ -308,14 +312,7 @@ std::unique_ptr<MGroupShape> MDXFReader::PlaceCopy(const MGroupShape& block, con
     std::unique_ptr<MGroupShape> copy(static_cast<MGroupShape*>(block.Duplicate()));
     if (placement.insert) {
         copy->Move(point - copy->GetCenter());
-        if (placement.sx != 1.0 || placement.sy != 1.0) {
-            copy->ScaleXY(point, placement.sx, placement.sy);
-            const bool scaled =
-                std::fabs(placement.sx) >= kZeroTolerance && std::fabs(placement.sy) >= kZeroTolerance;
-            if (scaled && (placement.sx < 0 || placement.sy < 0))
-                TurnOverTexts(*copy, placement.sx < 0, placement.sy < 0);
-        }
-        if (placement.angle != 0.0) TurnPlacedCopy(*copy, point.x, point.y, placement.angle);
+        TransformCopy(*copy, placement, point);
     }
     return copy;
 }

@@ -459,12 +459,13 @@ std::unique_ptr<MCadShape> MDXFReader::BuildText() {
     MFloatPoint point = s.points[0];
     // A justified text stands at its alignment point (11/21); group 10 then only repeats where the
     // writing program last laid it out, and some programs leave it at the alignment point too.
-    if (s.hasPoint1 && (s.i72 != 0 || s.i73 != 0)) {
-        if (text->HasTextFlag(kTextVertical)) {
-            // Vertical writing justifies along the column: 72 is then 0 top, 1 middle, 2 bottom.
-            alignment = kAlignCentre | (s.i72 == 1 ? kAlignMiddle : s.i72 == 2 ? kAlignBottom : 0);
-            point = s.points[1];
-        } else if (s.i72 == 0 || s.i72 == 1 || s.i72 == 2 || s.i72 == 4) {
+    if (text->HasTextFlag(kTextVertical)) {
+        // Vertical writing stands centred on its column and justifies along it: 72 is 0 top (at
+        // group 10, as a left-justified text), 1 middle, 2 bottom.
+        alignment = kAlignCentre | (s.i72 == 1 ? kAlignMiddle : s.i72 == 2 ? kAlignBottom : 0);
+        if (s.hasPoint1 && s.i72 != 0) point = s.points[1];
+    } else if (s.hasPoint1 && (s.i72 != 0 || s.i73 != 0)) {
+        if (s.i72 == 0 || s.i72 == 1 || s.i72 == 2 || s.i72 == 4) {
             alignment = s.i72 == 4 ? kAlignCentre | kAlignMiddle : s.i72 | TextVerticalAlignment(s.i73);
             point = s.points[1];
         }

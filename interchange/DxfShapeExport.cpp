@@ -193,6 +193,7 @@ void TextEntity(const MTextShape& s, MDXFOutStream& out, const std::string& laye
     int verticalBits = (alignment >> 2) & 3;
     if (verticalBits == 3) verticalBits = 0;
 
+    // Vertical writing stands centred on its column in DXF: both points go to the column's middle.
     MFloatPoint insertion = s.GetPoint();
     if (vertical && horizontal != kAlignCentre) {
         const double shift = horizontal == kAlignRight ? s.GetBoxHeight() / 2 : -s.GetBoxHeight() / 2;
@@ -212,7 +213,7 @@ void TextEntity(const MTextShape& s, MDXFOutStream& out, const std::string& laye
         out.WriteInt(73, (alignment & 0xC) == 0 ? 3 : 2);
         second = true;
     }
-    if (second) out.WritePoint(11, s.GetPoint() - origin);
+    if (second) out.WritePoint(11, insertion - origin);
     out.WriteDouble(40, s.GetTextSize());
     out.WriteInt(41, 1);
     if (s.GetAngle() != 0.0) out.WriteDouble(50, MRadian(s.GetAngle()).ToDegrees360());

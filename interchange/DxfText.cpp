@@ -328,6 +328,7 @@ std::string MDXFTextDecoder::Decode(std::string_view text) {
         const char k = text[i + 1];
         switch (k) {
             case 'P':
+            case 'N':  // a column break: the columns follow one another as lines
                 out += '\n';
                 i += 2;
                 break;

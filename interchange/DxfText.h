@@ -45,10 +45,10 @@ std::string DecodeDxfPercentCodes(std::string_view text);
 // is never part of another character.
 std::string DecodeDxfCarets(std::string_view text);
 
-// The plain text of an MTEXT value: "\P" line breaks, "\~" hard blanks, the escaped "\\", "\{" and
-// "\}", stacked fractions "\Sa^b;" as a/b; font, height, colour, alignment, tracking, paragraph,
-// obliquing and width codes and the underline, overline and strike switches are dropped, and so
-// are the braces of formatting groups.
+// The plain text of an MTEXT value: "\P" line breaks and "\N" column breaks as line feeds, "\~"
+// hard blanks, the escaped "\\", "\{" and "\}", stacked fractions "\Sa^b;" as a/b; font, height,
+// colour, alignment, tracking, paragraph, obliquing and width codes and the underline, overline and
+// strike switches are dropped, and so are the braces of formatting groups.
 class MDXFTextDecoder {
 public:
     std::string Decode(std::string_view text);

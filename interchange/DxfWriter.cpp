@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <set>
 #include <string_view>
 
@@ -116,26 +115,26 @@ std::vector<std::string> MDXFWriter::LayerNames(Renaming* renamed) const {
         return name;
     };
     const MDocShapeArray* layers = m_doc.GetLayers();
-    std::vector<std::string> names;  // the layers' own names, until they are given theirs
-    for (int i = 0; i < layers->GetLayerCount(); ++i)
-        names.push_back(DxfLayerName(layers->GetLayer(i)->GetName()));
-    std::map<std::string, std::string> given;  // by the layer's own name
-    std::set<std::string> taken;               // upper case
+    const std::size_t count = static_cast<std::size_t>(layers->GetLayerCount());
+    const auto own = [&](std::size_t i) -> const std::string& {
+        return layers->GetLayer(static_cast<int>(i))->GetName();
+    };
+    std::vector<std::string> names(count);  // empty until given
+    std::set<std::string> taken;            // upper case
     // Names that stand as they are keep them, the first of each in any case.
-    for (const std::string& own : names)
-        if (valid(own) == own && taken.insert(AsciiUpper(own)).second) given[own] = own;
-    // Then the others are made.
-    for (const std::string& own : names) {
-        if (given.count(own) != 0) continue;
-        const std::string base = valid(own);
+    for (std::size_t i = 0; i < count; ++i)
+        if (!own(i).empty() && valid(own(i)) == own(i) && taken.insert(AsciiUpper(own(i))).second)
+            names[i] = own(i);
+    // Then the others are made, each apart from every other layer.
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!names[i].empty()) continue;
+        const std::string base = valid(DxfLayerName(own(i)));
         std::string name = base;
         for (int n = 2; !taken.insert(AsciiUpper(name)).second; ++n)
             name = base + "-" + std::to_string(n);
-        given[own] = name;
-        if (renamed) renamed->emplace_back(own, name);
+        names[i] = name;
+        if (renamed) renamed->emplace_back(own(i), name);
     }
-    for (std::string& name : names)
-        name = given[name];
     return names;
 }
 
@@ -173,7 +172,7 @@ int MDXFWriter::Write(const std::string& path) {
     if (!renamed.empty()) {
         std::string text = AfxLoadString(IDS_DXF_LAYERS_RENAMED);
         for (const auto& [own, name] : renamed)
-            text += "\n    " + own + " → " + name;
+            text += "\n    " + (own.empty() ? "\"\"" : own) + " → " + name;
         AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
     }
     return 1;
@@ -283,12 +282,7 @@ void MDXFWriter::WriteStyles(MDXFOutStream& out) const {
     out.WriteString(0, "ENDTAB");
 }
 
-void MDXFWriter::WriteLayers(MDXFOutStream& out, const std::vector<std::string>& layerNames) const {
-    // Two layers of one name would be one table entry twice; every name is listed once.
-    std::vector<std::string> names;
-    std::set<std::string> seen;
-    for (const std::string& name : layerNames)
-        if (seen.insert(name).second) names.push_back(name);
+void MDXFWriter::WriteLayers(MDXFOutStream& out, const std::vector<std::string>& names) const {
     TableStart(out, "LAYER", static_cast<int>(names.size()));
     for (const std::string& name : names) {
         out.WriteString(0, "LAYER");

@@ -36,9 +36,10 @@ public:
     static std::string DxfLayerName(const std::string& name);
 
 private:
-    // The name each layer is written under: layers of one name share it; characters DXF does not
-    // take in a name are replaced, and a name that would then be another layer's (DXF compares
-    // names without regard to case) takes a number.
+    // The name each layer is written under, every layer apart: characters DXF does not take in a
+    // name are replaced, a layer without a name is "0", and a name that would then be another
+    // layer's (DXF compares names without regard to case) takes a number, as does a second layer
+    // of one name.
     std::vector<std::string> LayerNames(Renaming* renamed) const;
     void WriteHeader(MDXFOutStream& out) const;
     void WriteLineTypes(MDXFOutStream& out) const;

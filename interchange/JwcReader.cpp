@@ -158,7 +158,7 @@ int MJWCReader::Prepare(const std::string& path) {
     if (!AskJWCPenSettings(pens)) return 0;
     SetPenSettings(pens);
     m_fontName = GetJWCFontName(AfxGetProfile());
-    if (!ReadImportFile(path, m_bytes)) return Refuse(IDS_CANNOT_OPEN_FILE);
+    if (!ReadImportFile(path, m_bytes)) return 0;
     if (Check(m_bytes)) return 1;
     m_bytes.clear();
     m_bytes.shrink_to_fit();
@@ -303,6 +303,7 @@ void MJWCReader::Import(std::string_view bytes) {
     for (std::int64_t i = 0; i < m_pointCount; ++i)
         ReadPointRecord(data + pointsOffset + i * kPointRecord);
     NameLayers(data + namesOffset);
+    NoteTextDefaults();
     m_losses.Report(false);
 }
 

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "interchange/JwcPenSettings.h"
 #include "model/geometry/Geometry.h"
@@ -14,7 +15,9 @@
 #include "model/shapes/lines/PolygonShape.h"
 #include "model/shapes/text/TextShape.h"
 #include "platform/Cp932.h"
+#include "platform/Strings.h"
 #include "platform/TextFile.h"
+#include "resources/ResourceIds.h"
 
 namespace jwc {
 
@@ -80,6 +83,7 @@ constexpr double kDefaultHeights[MJWCReaderBase::kTextKinds] = {4.0, 2.0, 2.5, 3
 constexpr int kDefaultKindColors[MJWCReaderBase::kTextKinds] = {1, 1, 1, 2, 2, 3, 3, 4, 4, 7, 5};
 constexpr double kDefaultSpacings[MJWCReaderBase::kTextKinds] = {0, 0, 0, 0.5, 0.5, 0.5, 1, 1, 1, 1, 1};
 constexpr int kAuxiliaryStyle = 0x88;
+constexpr int kFallbackKind = 1;
 }  // namespace
 
 MJWCReaderBase::MJWCReaderBase() {
@@ -144,6 +148,14 @@ void MJWCReaderBase::ApplyPen(MCadShape* shape, int pen, int lineType, bool with
         shape->SetColor(0);
     }
     if (withWidth) shape->SetLineWidth(pen < kPens ? m_penWidths[pen] : 0.0);
+}
+
+void MJWCReaderBase::NoteTextDefaults() {
+    if (m_defaultHeightTexts > 0)
+        m_losses.Note(AfxFormatString1(IDS_JWC_TEXT_HEIGHTS, std::to_string(m_defaultHeightTexts)));
+    if (m_unknownKindTexts > 0)
+        m_losses.Note(AfxFormatString1(IDS_JWC_TEXT_KINDS, std::to_string(m_unknownKindTexts)));
+    m_defaultHeightTexts = m_unknownKindTexts = 0;
 }
 
 void MJWCReaderBase::Deliver(std::unique_ptr<MCadShape> shape, int layer, const char* kind) {
@@ -223,11 +235,18 @@ bool MJWCReaderBase::CheckTextRecord(const BYTE* p, std::size_t blockLength) con
 void MJWCReaderBase::ReadTextRecord(const BYTE* p, std::string_view block) {
     const double x1 = jwc::F32(p) * m_factor, y1 = jwc::F32(p + 4) * m_factor;
     const double x2 = jwc::F32(p + 8) * m_factor, y2 = jwc::F32(p + 12) * m_factor;
-    const int kind = p[20];
+    // A kind the file has no size and colour for reads as kind 1 at its default height; a kind
+    // whose height cannot draw a text takes its default height.
+    int kind = p[20];
+    double height = kDefaultHeights[kFallbackKind];
     if (kind >= kTextKinds) {
-        // A kind the file has no size and colour for: this text is left out, the others are read.
-        m_losses.Drop(kTextKind);
-        return;
+        ++m_unknownKindTexts;
+        kind = kFallbackKind;
+    } else if (m_kindHeights[kind] > 0.0) {
+        height = m_kindHeights[kind];
+    } else {
+        ++m_defaultHeightTexts;
+        height = kDefaultHeights[kind];
     }
     const int layer = p[21];
     const int flags = jwc::U16(p + 22);
@@ -239,7 +258,7 @@ void MJWCReaderBase::ReadTextRecord(const BYTE* p, std::string_view block) {
     auto shape = std::make_unique<MTextShape>();
     shape->SetString(string);
     shape->SetFontName(m_fontName);
-    shape->SetTextSize(m_kindHeights[kind] / GetUnitScale());
+    shape->SetTextSize(height / GetUnitScale());
     shape->SetAlignment(kAlignBottom);
     shape->SetPoint(MFloatPoint(x1, y1));
     double angle = MFloatPoint(x2 - x1, y2 - y1).GetAngle();

@@ -103,12 +103,17 @@ protected:
     void ReadLineRecord(const BYTE* p);
     void ReadArcRecord(const BYTE* p);
     // block is the string block; its first byte has the address m_stringStart. The record must have
-    // passed CheckTextRecord.
+    // passed CheckTextRecord. A text of a kind the file does not hold reads as kind 1, one of a
+    // kind whose height is 0 or less at the kind's default height; both are counted for
+    // NoteTextDefaults.
     void ReadTextRecord(const BYTE* p, std::string_view block);
     void ReadPointRecord(const BYTE* p);
-    // Whether the record's string address lies inside the block. A record of a kind the file does
-    // not hold is left out by ReadTextRecord and told.
+    // Whether the record's string address lies inside the block.
     bool CheckTextRecord(const BYTE* p, std::size_t blockLength) const;
+
+    // Tells the texts read at a default height (see ReadTextRecord) with the losses, and counts
+    // from 0 again.
+    void NoteTextDefaults();
 
     // The colour rule of pens for lines, arcs and points; with lineType < 0 the line type is not
     // applied (points), and withWidth sets the pen's width.
@@ -118,6 +123,8 @@ protected:
     COLORREF m_penColors[kPens];
     // What the reading could not keep, told when it ends.
     MImportLosses m_losses;
+    int m_defaultHeightTexts = 0;
+    int m_unknownKindTexts = 0;
 
 private:
     std::uint32_t StringIndex(const BYTE* p) const;

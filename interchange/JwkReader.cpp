@@ -38,7 +38,7 @@ int MJWKReader::Refuse(UINT id) {
 int MJWKReader::Read(const std::string& path) {
     m_group.reset();
     std::string bytes;
-    if (!ReadImportFile(path, bytes)) return Refuse(IDS_CANNOT_OPEN_FILE);
+    if (!ReadImportFile(path, bytes)) return 0;
     return ReadBytes(bytes);
 }
 
@@ -92,6 +92,7 @@ int MJWKReader::ReadBytes(std::string_view bytes) {
         ReadPointRecord(data + pointsOffset + i * kPointRecord);
     for (std::int64_t i = 0; i < m_textCount; ++i)
         ReadTextRecord(data + textsOffset + i * kTextRecord, block);
+    NoteTextDefaults();
     m_losses.Report(false);
     return 1;
 }

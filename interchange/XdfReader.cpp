@@ -178,10 +178,9 @@ int MXDFReader::Prepare(const std::string& path) {
     m_prepared = true;
     m_text.clear();
     std::string bytes;
-    if (ReadImportFile(path, bytes)) {
-        m_text = DecodeFile(bytes);
-        if (LooksLikeXdf(m_text)) return 1;
-    }
+    if (!ReadImportFile(path, bytes)) return 0;
+    m_text = DecodeFile(bytes);
+    if (LooksLikeXdf(m_text)) return 1;
     m_text.clear();
     m_text.shrink_to_fit();
     AfxMessageBox(AfxLoadString(IDS_CANNOT_OPEN_FILE), MB_OK | MB_ICONEXCLAMATION);

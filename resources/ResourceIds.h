@@ -442,6 +442,9 @@ enum : unsigned int {
     IDS_PASTE_FAILED = 62790,
     IDS_AUXILIARY_LINE = 62795,
     IDS_JWK_NOT_JWK_FILE = 62800,
+    // What the JW_CAD import tells of texts it kept another way.
+    IDS_JWC_TEXT_HEIGHTS = 62828,
+    IDS_JWC_TEXT_KINDS = 62829,
     IDS_JWC_MARKS_DROPPED = 62830,
     IDS_JWC_TEXTS_DROPPED = 62831,
     // What went wrong with a file, before the system's own words.
@@ -476,6 +479,12 @@ enum : unsigned int {
     IDS_DXF_UNREADABLE_NUMBERS = 62891,
     IDS_DXF_UNENDED_POLYLINES = 62892,
     IDS_DXF_LAYERS_RENAMED = 62893,
+    IDS_DXF_TEXT_AFTER_END = 62894,
+    IDS_DXF_SELF_PLACED = 62895,
+    // Curves of unevenly scaled block placements, made another kind.
+    IDS_DXF_CIRCLES_TO_ELLIPSES = 62896,
+    IDS_DXF_CIRCLES_TO_POLYLINES = 62897,
+    IDS_DXF_ARCS_TO_POLYLINES = 62898,
     IDS_FILE_NOT_REGULAR = 62900,
     // What a read left out, and why a paste failed.
     IDS_UNREAD_LINES = 62901,

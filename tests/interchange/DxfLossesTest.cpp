@@ -1,10 +1,14 @@
 // What a DXF import cannot take is told: kinds not imported, files cut short, files that are no
 // DXF at all (refused before anything is asked, the open drawing kept).
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
 
 #include "DxfTestSupport.h"
 #include "document/Interchange.h"
 #include "interchange/InterchangeFactory.h"
+#include "interchange/JwcXdfInterchange.h"
+#include "interchange/JwkReader.h"
 #include "model/shapes/lines/LineShape.h"
 #include "resources/ResourceIds.h"
 
@@ -97,6 +101,13 @@ TEST_F(DxfLosses, ABrokenStructureLosesNoRecordUntoldAndListsOnlyEntities) {
         {entities + "0|POLYLINE|8|0|0|VERTEX|10|0|20|0|0|VERTEX|10|1|20|2|" + line,
          {{"POLYGON", 1}, {"LINE", 1}},
          "SEQEND のないポリライン (1個)"},
+        // Lines after the end mark were told as unread lines, as if the drawing had lost them.
+        {entities + line + "0|ENDSEC|0|EOF|a|b|c|d|e|", {{"LINE", 1}}, "図面の終わり (EOF) の後にある内容"},
+        {entities + line + "0|ENDSEC|0|EOF|999|made by hand|",
+         {{"LINE", 1}},
+         "図面の終わり (EOF) の後にある内容"},
+        // Blank padding after it is nothing; a section after it is read as any other.
+        {entities + line + "0|ENDSEC|0|EOF| |\x1A|" + entities + line, {{"LINE", 2}}, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pairs);
@@ -194,6 +205,25 @@ TEST_F(DxfRefusal, AForeignFileIsRefusedBeforeAnyQuestionAndTheDrawingStays) {
         EXPECT_EQ(ui.paperDialogs, 0);
         EXPECT_EQ(ShapeCount(), 1) << "the open drawing is kept";
     }
+}
+
+TEST_F(DxfRefusal, AFileTooLargeIsToldSoWhateverItsKind) {
+    // Past its reader's limit an exchange file could "not be opened", the program's own was too
+    // large. The files are sparse: nothing is written.
+    MJWCXDFInterchangeFactory formats(&m_factory);
+    SetInterchangeFactory(&formats);
+    for (const std::string name : {"plan.dxf", "plan.jwc", "plan.xdf", "plan.qfd", "part.jwk"}) {
+        SCOPED_TRACE(name);
+        const std::string path = Write(name, "");
+        std::filesystem::resize_file(path, (std::uintmax_t{2} << 30) + 1);
+        MessageBoxRecorder recorder;
+        EXPECT_FALSE(name == "part.jwk" ? MJWKReader().Read(path) : doc.OnOpenDocument(path));
+        std::filesystem::remove(path);
+        ASSERT_EQ(recorder.Messages().size(), 1u);
+        EXPECT_EQ(recorder.Messages()[0].text, MTessarayDoc::FileErrorText(EFBIG));
+        EXPECT_EQ(ShapeCount(), 1) << "the open drawing is kept";
+    }
+    SetInterchangeFactory(&m_factory);
 }
 
 TEST_F(DxfRefusal, CancellingThePaperDialogKeepsTheDrawing) {

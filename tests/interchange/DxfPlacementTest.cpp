@@ -13,6 +13,8 @@
 #include "model/shapes/text/MultiTextShape.h"
 #include "model/shapes/text/TextShape.h"
 #include "model/shapes/text/TextShapeBase.h"
+#include "platform/Strings.h"
+#include "resources/ResourceIds.h"
 
 using namespace dxftest;
 
@@ -100,14 +102,27 @@ TEST_F(DxfPlacement, BlocksUsedBeforeTheirDefinitionAreAllPlaced) {
     EXPECT_EQ(Shape(1)->GetCenter(), MFloatPoint(0, 50));
 }
 
-TEST_F(DxfPlacement, ABlockPlacingItselfPlacesOnlyItsOwnShapes) {
-    ASSERT_EQ(Read(Drawing("0|BLOCK|2|SELF|10|0|20|0|0|LINE|10|0|20|0|11|1|21|0|0|INSERT|2|SELF|10|1|20|1|"
-                           "0|ENDBLK|",
-                           "0|INSERT|2|SELF|10|0|20|0|")),
-              1);
-    ASSERT_EQ(ShapeCount(), 1);
-    EXPECT_EQ(GroupDepth(Shape(0)), 1);
-    EXPECT_EQ(CountShapes(doc)["LINE"], 1);
+TEST_F(DxfPlacement, ABlockPlacingItselfPlacesOnlyItsOwnShapesAndTellsIt) {
+    // Each copy holds as many lines as groups deep it goes; the placement that closes the circle is
+    // left out, once for all copies, and told.
+    const std::string p = "0|BLOCK|2|P|10|0|20|0|0|LINE|10|0|20|0|11|1|21|0|";
+    const std::pair<std::string, int> cases[] = {
+        {p + "0|INSERT|2|P|10|1|20|1|0|ENDBLK|", 1},
+        {p + "0|INSERT|2|Q|0|ENDBLK|0|BLOCK|2|Q|10|0|20|0|0|LINE|10|0|20|0|11|1|21|0|0|INSERT|2|P|0|ENDBLK|",
+         2},
+        {p + "0|ENDBLK|" + p + "0|INSERT|2|P|0|ENDBLK|", 1},  // the later definition places itself
+    };
+    for (const auto& [blocks, lines] : cases) {
+        SCOPED_TRACE(blocks);
+        doc.DeleteContents();
+        MessageBoxRecorder told;
+        ASSERT_EQ(Read(Drawing(blocks, "0|INSERT|2|P|10|0|20|0|0|INSERT|2|P|10|5|20|0|")), 1);
+        ASSERT_EQ(ShapeCount(), 2);
+        EXPECT_EQ(GroupDepth(Shape(0)), lines);
+        EXPECT_EQ(CountShapes(doc)["LINE"], 2 * lines);
+        ASSERT_EQ(told.Messages().size(), 1u);
+        EXPECT_EQ(told.Messages()[0].text, AfxFormatString1(IDS_DXF_SELF_PLACED, "1"));
+    }
 }
 
 TEST_F(DxfPlacement, MTextWithAnEmbeddedObjectKeepsItsOwnPlace) {
@@ -236,11 +251,16 @@ void Members(const MCadShape* shape, std::vector<const MCadShape*>& out) {
     out.push_back(shape);
 }
 
-// How far p lies from the nearest of the points.
+// How far p lies from the outline through the points.
 double DistanceTo(const MFloatPoint& p, const std::vector<MFloatPoint>& points) {
     double best = DBL_MAX;
-    for (const MFloatPoint& q : points)
-        best = std::min(best, (p - q).GetLength());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const MFloatPoint a = points[i], d = points[i + 1 < points.size() ? i + 1 : i] - a;
+        const double squared = d.x * d.x + d.y * d.y;
+        const double t =
+            squared > 0 ? std::clamp(((p - a).x * d.x + (p - a).y * d.y) / squared, 0.0, 1.0) : 0.0;
+        best = std::min(best, (p - (a + d * t)).GetLength());
+    }
     return best;
 }
 
@@ -255,9 +275,11 @@ MFloatPoint Body(const MTextShapeBase& text) {
     return MFloatPoint(std::cos(a), std::sin(a)) * h + MFloatPoint(-std::sin(a), std::cos(a)) * v;
 }
 
-TEST_F(DxfPlacement, MirroringPlacementsPutEveryKindWhereTheIndependentReaderDoes) {
+TEST_F(DxfPlacement, MirroringAndUnevenPlacementsPutEveryKindWhereTheIndependentReaderDoes) {
     SKIP_WITHOUT_EZDXF();
-    // Arcs opened to the unmirrored side; texts read on from where they stood.
+    // Arcs opened to the unmirrored side; texts read on from where they stood. C holds what unevenly
+    // scaled placements change (B a bulged polyline, which the independent reader takes apart then),
+    // E circles that an uneven placement inside C makes ellipses.
     const std::string blocks =
         "0|BLOCK|2|B|10|0|20|0|0|ARC|10|5|20|2|40|3|50|10|51|100|"
         "0|LWPOLYLINE|100|AcDbEntity|100|AcDbPolyline|70|0|10|0|20|0|42|0.5|10|4|20|0|10|4|20|4|"
@@ -266,16 +288,40 @@ TEST_F(DxfPlacement, MirroringPlacementsPutEveryKindWhereTheIndependentReaderDoe
         "0|MTEXT|100|AcDbEntity|100|AcDbMText|10|2|20|9|40|1|41|5|71|9|1|one\\Ptwo|"
         "0|DIMENSION|2|*D1|0|ENDBLK|"
         "0|BLOCK|2|*D1|10|0|20|0|0|LINE|10|0|20|0|11|3|21|0|0|ARC|10|0|20|0|40|1|50|0|51|90|"
-        "0|TEXT|10|1|20|0.2|40|0.5|72|1|11|1.5|21|0.2|1|3|0|ENDBLK|";
+        "0|TEXT|10|1|20|0.2|40|0.5|72|1|11|1.5|21|0.2|1|3|0|ENDBLK|"
+        "0|BLOCK|2|C|10|0|20|0|0|ARC|10|0|20|0|40|10|50|90|51|180|0|CIRCLE|10|3|20|-2|40|2|"
+        "0|TEXT|10|1|20|1|40|1|1|Ab|"
+        "0|MTEXT|100|AcDbEntity|100|AcDbMText|10|2|20|9|40|1|41|5|71|9|1|one\\Ptwo|"
+        "0|INSERT|2|E|10|-6|20|4|41|1.5|42|0.5|0|ENDBLK|"
+        "0|BLOCK|2|E|10|0|20|0|0|CIRCLE|10|1|20|1|40|3|0|ARC|10|0|20|0|40|2|50|300|51|45|0|ENDBLK|";
     const std::string dir = MakeTempDir("dxf-mirrored");
-    for (const char* placement : {"41|-1|", "42|-1|50|30|", "41|-2|42|-2|50|90|", "41|-1.5|42|1.5|50|200|"}) {
+    // What became of the curves is told (ellipses of E cannot turn obliquely in an even placement).
+    const UINT ellipses = IDS_DXF_CIRCLES_TO_ELLIPSES, outlines = IDS_DXF_CIRCLES_TO_POLYLINES;
+    const std::pair<const char*, std::vector<UINT>> cases[] = {
+        {"2|B|41|-1|", {}},
+        {"2|B|42|-1|50|30|", {}},
+        {"2|B|41|-2|42|-2|50|90|", {}},
+        {"2|B|41|-1.5|42|1.5|50|200|", {}},
+        // QCAD's block003.dxf: a quarter ellipse from (20, 15) to (10, 10), not a circle's arc.
+        {"2|C|10|20|20|10|41|1|42|0.5|", {ellipses, IDS_DXF_ARCS_TO_POLYLINES}},
+        {"2|C|41|2|42|0.5|50|30|", {ellipses, outlines, IDS_DXF_ARCS_TO_POLYLINES}},
+        {"2|C|41|-1|42|0.5|50|90|", {ellipses, IDS_DXF_ARCS_TO_POLYLINES}},
+        {"2|C|41|0.5|42|3|50|-120|210|0|220|0|230|-1|", {ellipses, outlines, IDS_DXF_ARCS_TO_POLYLINES}},
+        {"2|C|41|-2|42|-2|50|37|", {ellipses, outlines, IDS_DXF_ARCS_TO_POLYLINES}},
+    };
+    for (const auto& [placement, told] : cases) {
         SCOPED_TRACE(placement);
         const std::string path = dir + "/placed.dxf";
-        WriteFileBytes(path, Dxf("0|SECTION|2|HEADER|9|$ACADVER|1|AC1015|0|ENDSEC|0|SECTION|2|BLOCKS|" +
-                                 blocks + "0|ENDSEC|0|SECTION|2|ENTITIES|0|INSERT|2|B|10|10|20|20|" +
-                                 placement + "0|ENDSEC|0|EOF"));
+        WriteFileBytes(
+            path, Dxf("0|SECTION|2|HEADER|9|$ACADVER|1|AC1015|0|ENDSEC|0|SECTION|2|BLOCKS|" + blocks +
+                      "0|ENDSEC|0|SECTION|2|ENTITIES|0|INSERT|10|10|20|20|" + placement + "0|ENDSEC|0|EOF"));
         MTessarayDoc file;
+        MessageBoxRecorder recorder;
         ASSERT_EQ(MDXFReader(file).Read(path), 1);
+        std::string expected;
+        for (UINT id : told)
+            expected += (expected.empty() ? "" : "\n\n") + AfxLoadString(id);
+        EXPECT_EQ(recorder.Messages().empty() ? "" : recorder.Messages()[0].text, expected);
         std::vector<const MCadShape*> ours;
         for (const MCadShape* shape : AllShapes(file))
             Members(shape, ours);
@@ -288,19 +334,26 @@ TEST_F(DxfPlacement, MirroringPlacementsPutEveryKindWhereTheIndependentReaderDoe
             std::istringstream in(line);
             std::string kind;
             in >> kind;
+            std::vector<double> numbers;  // a text's two points, then its height
+            for (double v; in >> v;)
+                numbers.push_back(v);
             std::vector<MFloatPoint> theirs;
-            for (double x, y; in >> x >> y;)
-                theirs.emplace_back(x, y);
+            for (std::size_t i = 0; i + 1 < numbers.size(); i += 2)
+                theirs.emplace_back(numbers[i], numbers[i + 1]);
             if (kind == "TEXT") {
                 const auto* text = dynamic_cast<const MTextShapeBase*>(ours[n]);
                 ASSERT_NE(text, nullptr) << line;
                 EXPECT_LT((text->GetPoint() - theirs[0]).GetLength(), 1e-6) << line;
                 EXPECT_LT((Body(*text) - theirs[1]).GetLength(), 1e-6) << line;
+                EXPECT_NEAR(text->GetTextSize(), numbers.back(), 1e-9) << line;
                 continue;
             }
-            // Both outlines' points lie within a step of the other's: an arc on the other side would not.
+            // Each outline lies near the other: an arc on the other side, or of another curve, would not.
             ASSERT_EQ(kind, "OUTLINE") << line;
-            const std::vector<MFloatPoint> outline(ours[n]->GetPoints().begin(), ours[n]->GetPoints().end());
+            std::vector<MFloatPoint> outline(ours[n]->GetPoints().begin(), ours[n]->GetPoints().end());
+            if (const auto* polygon = dynamic_cast<const MPolygonShape*>(ours[n]);
+                polygon && polygon->IsClosedFlag())
+                outline.push_back(outline.front());
             for (const MFloatPoint& p : theirs)
                 EXPECT_LT(DistanceTo(p, outline), 0.5) << line;
             for (const MFloatPoint& p : outline)

@@ -60,6 +60,7 @@ TEST(DxfPercentCodes, SymbolsNumbersAndDroppedCodes) {
 TEST(DxfTextDecoder, Formatting) {
     MDXFTextDecoder d;
     EXPECT_EQ(d.Decode("one\\Ptwo"), "one\ntwo");
+    EXPECT_EQ(d.Decode("entity\\Nnext column"), "entity\nnext column");
     EXPECT_EQ(d.Decode("{\\fArial|b0|i0|c0|p34;abc}"), "abc");
     EXPECT_EQ(d.Decode("{\\H2.5x;big} \\C1;red\\c255;"), "big red");
     EXPECT_EQ(d.Decode("a\\~b \\\\ \\{x\\}"), "a b \\ {x}");

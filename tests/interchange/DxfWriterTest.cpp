@@ -92,10 +92,10 @@ TEST_F(DxfWriter, HeaderAndTables) {
     EXPECT_TRUE(Contains(text,
                          "  0\nSTYLE\n  2\nTATEGAKI\n 70\n68\n 40\n0\n 41\n1\n 42\n0\n 50\n0\n 71\n0\n"
                          "  3\nTXT\n  4\nEXTFONT\n"));
-    // Each name once; the unnamed layer is layer "0".
+    // Every layer apart; the unnamed layer is layer "0".
     EXPECT_TRUE(Contains(text,
-                         "  2\nLAYER\n 70\n2\n  0\nLAYER\n  2\n壁\n 70\n64\n 62\n7\n  6\nCONTINUOUS\n"
-                         "  0\nLAYER\n  2\n0\n"));
+                         "  2\nLAYER\n 70\n3\n  0\nLAYER\n  2\n壁\n 70\n64\n 62\n7\n  6\nCONTINUOUS\n"
+                         "  0\nLAYER\n  2\n0\n 70\n64\n 62\n7\n  6\nCONTINUOUS\n  0\nLAYER\n  2\n壁-2\n"));
 }
 
 TEST_F(DxfWriter, CoordinatesLoseTheOriginOffsetAndKeepEveryDigit) {
@@ -252,8 +252,8 @@ TEST_F(DxfWriter, FilesPassTheIndependentReadersAudit) {
     SKIP_WITHOUT_EZDXF();
     FillEveryKind(doc);
     // Layer names DXF does not take are written changed, apart from each other (in any case) and
-    // from the names that stand, and told.
-    for (const char* name : {"a:b", "a;b", "A_B", "x<>|y`\n"})
+    // from the names that stand, and told; so are a layer without a name and a second of one name.
+    for (const char* name : {"a:b", "a;b", "A_B", "x<>|y`\n", "", "0", "壁"})
         doc.AppendShape(Line(0, 0, 1, 1), AddLayer(name));
     const std::string dir = MakeTempDir("dxf-writer-audit");
     for (double scale : {0.01, 1.0, 0.5}) {
@@ -264,8 +264,9 @@ TEST_F(DxfWriter, FilesPassTheIndependentReadersAudit) {
         std::string output;
         EXPECT_EQ(RunScript("dxf_audit.py", {path}, &output), 0) << output;
         ASSERT_EQ(told.Messages().size(), 1u);
-        EXPECT_TRUE(
-            Contains(told.Messages()[0].text, "\n    a:b → a_b-2\n    a;b → a_b-3\n    x<>|y`\n → x___y__"))
+        EXPECT_TRUE(Contains(told.Messages()[0].text,
+                             "\n    a:b → a_b-2\n    a;b → a_b-3\n    x<>|y`\n → x___y__\n    \"\" → 0-2\n"
+                             "    壁 → 壁-2"))
             << told.Messages()[0].text;
         MTessarayDoc back;
         ASSERT_EQ(MDXFReader(back).Read(path), 1);
@@ -293,11 +294,21 @@ std::string Describe(const MCadShape* s) {
     };
     if (const auto* t = dynamic_cast<const MTextShape*>(s)) {
         out = "TEXT '" + t->GetString() + "'";
-        num(t->GetPoint().x);
-        num(t->GetPoint().y);
+        if (t->IsVertical()) {
+            // Where its column is drawn: DXF centres vertical writing on its column.
+            const std::unique_ptr<MTextShape> measured(static_cast<MTextShape*>(t->Duplicate()));
+            measured->MoveTo(nullptr, t->GetPoint());
+            out += " vertical";
+            num(measured->GetRotatedOrigin().x);
+            num(measured->GetRotatedOrigin().y);
+        } else {
+            num(t->GetPoint().x);
+            num(t->GetPoint().y);
+            out += " align " + std::to_string(t->GetAlignment());
+        }
         num(t->GetTextSize());
         angle(t->GetAngle());
-        out += " align " + std::to_string(t->GetAlignment()) + " colour " + std::to_string(t->GetTextColor());
+        out += " colour " + std::to_string(t->GetTextColor());
         return out;
     }
     if (const auto* a = dynamic_cast<const MCircleArcShape*>(s)) {
@@ -349,6 +360,7 @@ void Expect(const MCadShape* s, const MFloatPoint& o, std::vector<std::string>& 
         text->SetTextSize(t->GetTextSize());
         text->SetAngle(t->GetAngle());
         text->SetAlignment(t->GetAlignment());
+        text->SetTextFlag(kTextVertical, t->IsVertical());
         text->SetPoint(t->GetPoint() - o);
         text->SetTextColor(ThroughDxf(t->GetTextColor()));
         copy.reset(text);
@@ -391,8 +403,15 @@ TEST_F(DxfWriter, ReadsBackIntoEqualShapes) {
     for (int i = 0; i < 4; ++i)
         spline->AddControlPoint(MFloatPoint(i * 10, (i % 2) * 5));
     doc.AppendShape(spline, b);
-    for (int alignment : {0, 1, 2, 4, 5, 6, 8, 9, 10})
+    for (int alignment : {0, 1, 2, 4, 5, 6, 8, 9, 10}) {
         doc.AppendShape(Text("文字 " + std::to_string(alignment), alignment * 10, 50, alignment, 0.25), a);
+        // Vertical writing stays where it was drawn (it moved by half its column and its length).
+        MTextShape* vertical =
+            Text("縦書き " + std::to_string(alignment), alignment * 10, 80, alignment, 0.25);
+        vertical->SetTextFlag(kTextVertical, TRUE);
+        vertical->MoveTo(nullptr, vertical->GetPoint());
+        doc.AppendShape(vertical, a);
+    }
     auto* group = new MGroupShape();
     group->AddShape(Line(0, 0, 3, 4, 0x00FF00));
     group->AddShape(Text("grouped", 1, 1, kAlignBottom));

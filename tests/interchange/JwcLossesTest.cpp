@@ -16,6 +16,8 @@
 #include "model/shapes/lines/LineShape.h"
 #include "model/shapes/text/TextShape.h"
 #include "platform/Cp932.h"
+#include "platform/Strings.h"
+#include "resources/ResourceIds.h"
 #include "tests/interchange/ImportTestSupport.h"
 #include "tests/interchange/JwcTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -74,9 +76,8 @@ TEST_F(JwcLosses, RecordsBeyondTheRangeOfNumbersAreToldByKind) {
     b.arcs = {jwtest::ArcRecord(0, 0, inf, 10000, 0, 0, 0, 1, 2, 0),
               jwtest::ArcRecord(nan, 0, 1, 5000, 0, 0, 0, 1, 2, 0)};
     b.block = std::string("a\0", 2);
-    // A text of a kind the file has no size for refused the whole drawing.
     b.texts = {jwtest::TextRecord(0, nan, 1, 0, 0, 0x1000, 3, 0, 0),
-               jwtest::TextRecord(0, 0, 1, 0, 0, 0x1000, 11, 0, 0)};
+               jwtest::TextRecord(0, inf, 1, 0, 0, 0x1000, 4, 0, 0)};
     b.points = {jwtest::PointRecord(inf, 0, 0, 1)};
     b.markXY = {{{nan, 0}}};
     b.markLayers = {0};
@@ -87,6 +88,34 @@ TEST_F(JwcLosses, RecordsBeyondTheRangeOfNumbersAreToldByKind) {
     const std::string& text = told.Messages()[0].text;
     for (const char* kind : {"線 2", "円・円弧 2", "文字 2", "点 1", "マーク 1"})
         EXPECT_NE(text.find("\n    " + std::string(kind)), std::string::npos) << kind << "\n" << text;
+}
+
+TEST_F(JwcLosses, TextsOfKindsWithoutAUsableHeightKeepADefaultOneAndAreTold) {
+    // Kinds of height 0 or less lost their texts without a word; a kind past the table lost its
+    // text, told. The file's heights are in tenths of a millimetre.
+    const struct {
+        int kind, height;
+        double size;
+        UINT told;
+    } cases[] = {{3, 0, 3.0, IDS_JWC_TEXT_HEIGHTS},
+                 {10, -40, 10.0, IDS_JWC_TEXT_HEIGHTS},
+                 {11, 60, 2.0, IDS_JWC_TEXT_KINDS},
+                 {255, 60, 2.0, IDS_JWC_TEXT_KINDS}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        JwcBuilder b;
+        if (c.kind < 11) b.kinds[22 + c.kind] = c.height;
+        b.block = std::string("ab\0", 3);
+        b.texts = {jwtest::TextRecord(0, 0, 1, 0, 0, 0x1000, c.kind, 0, 0)};
+        MessageBoxRecorder told;
+        ASSERT_EQ(Read(b.Build()), 1);
+        ASSERT_EQ(ShapeCount(), 1);
+        auto* text = dynamic_cast<MTextShape*>(doc.GetLayers()->GetLayer(0)->GetAt(0));
+        ASSERT_NE(text, nullptr);
+        EXPECT_DOUBLE_EQ(text->GetTextSize(), c.size);
+        ASSERT_EQ(told.Messages().size(), 1u);
+        EXPECT_EQ(told.Messages()[0].text, AfxFormatString1(c.told, "1"));
+    }
 }
 
 TEST_F(JwcLosses, LongTextsAreCutBetweenCharactersAndTold) {

@@ -1,0 +1,169 @@
+// How a block copy takes its placement's scale and turn. A circle scaled by unequal factors is an
+// ellipse; the program's ellipses keep their axes upright, so turned otherwise than by quarter
+// turns it is an outline of points, as is an arc of it, which the program has no shape for. These
+// are made before the scaling, in the block's frame, where they are still round: the scaling and
+// the turn then give each its place exactly. Multi-line texts take their height from the scaling as
+// single-line ones do.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "interchange/DxfBlockCopy.h"
+#include "interchange/DxfReader.h"
+#include "model/geometry/Geometry.h"
+#include "model/shapes/containers/GroupShape.h"
+#include "model/shapes/curves/ArcShape.h"
+#include "model/shapes/curves/CircleShape.h"
+#include "model/shapes/curves/EllipseShape.h"
+#include "model/shapes/lines/PolygonShape.h"
+#include "model/shapes/text/MultiTextShape.h"
+
+namespace {
+
+// How far on paper (millimetres) an outline of points may lie from the curve it stands for.
+constexpr double kOutlineTolerance = 0.01;
+// Steps of a whole turn: no fewer than the program's own circles and ellipses take, and a bound.
+constexpr int kMinTurnSteps = MCircleShape::kOutlinePoints;
+constexpr int kMaxTurnSteps = 720;
+
+bool IsQuarterTurn(double angle) {
+    return std::fabs(std::remainder(angle, kPi / 2)) < kZeroTolerance;
+}
+
+// One placement's scale (sx, sy, then the turn) on the members of a copy.
+class MScaledCopy {
+public:
+    MScaledCopy(double sx, double sy, double angle, double tolerance, MDXFReader::CurveChanges& changes)
+        : m_sx(sx),
+          m_sy(sy),
+          m_uneven(std::fabs(sx) != std::fabs(sy) && std::fabs(sx) >= kZeroTolerance &&
+                   std::fabs(sy) >= kZeroTolerance),
+          m_upright(IsQuarterTurn(angle)),
+          m_tolerance(tolerance),
+          m_changes(changes) {}
+
+    // Before the scaling: the curves that would not keep their kind are replaced, the multi-line
+    // texts noted.
+    void Prepare(MGroupShape& group);
+    // After it: the multi-line texts noted take the height and character width that the scaling
+    // gives a single-line text.
+    void FinishTexts();
+    // The vertices the outlines hold.
+    std::size_t GetAddedPoints() const { return m_addedPoints; }
+
+private:
+    std::unique_ptr<MCadShape> Replacement(const MCadShape& shape);
+    // The outline of the ellipse (rx, ry about the centre) from start through sweep, in the frame
+    // before the scaling, with the style of the shape it stands for.
+    std::unique_ptr<MPolygonShape> Outline(const MCadShape& style, const MFloatPoint& centre, double rx,
+                                           double ry, double start, double sweep, bool closed);
+
+    double m_sx, m_sy;
+    bool m_uneven;  // the factors differ in size
+    bool m_upright;
+    double m_tolerance;  // in drawing units
+    MDXFReader::CurveChanges& m_changes;
+    std::vector<MMultiTextShape*> m_texts;
+    std::size_t m_addedPoints = 0;
+};
+
+void MScaledCopy::Prepare(MGroupShape& group) {
+    MShapeArray& members = group.GetMembers();
+    for (int i = 0; i < members.GetSize(); ++i) {
+        MCadShape* member = members.GetAt(i);
+        if (!member) continue;
+        if (auto* inner = dynamic_cast<MGroupShape*>(member)) {
+            Prepare(*inner);
+        } else if (auto* text = dynamic_cast<MMultiTextShape*>(member)) {
+            m_texts.push_back(text);
+        } else if (std::unique_ptr<MCadShape> replaced = Replacement(*member)) {
+            members.SetAt(i, replaced.release());
+            delete member;
+        }
+    }
+}
+
+std::unique_ptr<MCadShape> MScaledCopy::Replacement(const MCadShape& shape) {
+    const CRuntimeClass* cls = shape.GetRuntimeClass();
+    if (cls == RUNTIME_CLASS(MCircleShape) && m_uneven) {
+        const auto& circle = static_cast<const MCircleShape&>(shape);
+        const MFloatPoint& c = circle.m_center;
+        const double r = circle.m_radius;
+        if (!m_upright) {
+            m_changes.circlesToPolylines = true;
+            return Outline(shape, c, r, r, 0.0, 2 * kPi, true);
+        }
+        m_changes.circlesToEllipses = true;
+        auto ellipse = std::make_unique<MEllipseShape>();
+        ellipse->SetEllipse(c.x, c.y, r, r);
+        ellipse->CopyStyleFrom(&shape);
+        return ellipse;
+    }
+    if (cls == RUNTIME_CLASS(MCircleArcShape) && m_uneven) {
+        const auto& arc = static_cast<const MCircleArcShape&>(shape);
+        double start = arc.m_startAngle, end = arc.m_endAngle;
+        NormalizeArcAngles(start, end);
+        m_changes.arcsToPolylines = true;
+        return Outline(shape, arc.m_center, arc.m_radius, arc.m_radius, start, end - start, false);
+    }
+    if (cls == RUNTIME_CLASS(MEllipseShape) && !m_upright) {
+        // A circle of an unevenly scaled placement inside this one.
+        const auto& ellipse = static_cast<const MEllipseShape&>(shape);
+        m_changes.circlesToPolylines = true;
+        return Outline(shape, ellipse.m_center, ellipse.m_radiusX, ellipse.m_radiusY, 0.0, 2 * kPi, true);
+    }
+    return nullptr;
+}
+
+std::unique_ptr<MPolygonShape> MScaledCopy::Outline(const MCadShape& style, const MFloatPoint& centre,
+                                                    double rx, double ry, double start, double sweep,
+                                                    bool closed) {
+    // A step of angle h on an ellipse of largest radius R strays at most R (1 - cos(h / 2)) from it.
+    const double reach = std::max(std::fabs(m_sx), std::fabs(m_sy)) * std::max(std::fabs(rx), std::fabs(ry));
+    double turnSteps = kMinTurnSteps;
+    if (reach > m_tolerance && m_tolerance > 0.0)
+        turnSteps = std::clamp(std::ceil(kPi / std::acos(1.0 - m_tolerance / reach)), turnSteps,
+                               double{kMaxTurnSteps});
+    const int steps =
+        std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / (2 * kPi) * turnSteps - 1e-9)));
+    const int count = closed ? steps : steps + 1;
+    auto polygon = std::make_unique<MPolygonShape>(count, closed ? TRUE : FALSE);
+    for (int k = 0; k < count; ++k) {
+        const double t = start + sweep * k / steps;
+        polygon->SetPoint(k, centre + MFloatPoint(rx * std::cos(t), ry * std::sin(t)));
+    }
+    polygon->CopyStyleFrom(&style);
+    m_addedPoints += static_cast<std::size_t>(count);
+    return polygon;
+}
+
+void MScaledCopy::FinishTexts() {
+    if (std::fabs(m_sx) < kZeroTolerance || std::fabs(m_sy) < kZeroTolerance) return;  // not scaled
+    for (MMultiTextShape* text : m_texts) {
+        text->SetTextSize(text->GetTextSize() * std::fabs(m_sy));
+        text->SetCharWidth(text->GetCharWidth() * std::fabs(m_sx));
+    }
+}
+
+}  // namespace
+
+void MDXFReader::TransformCopy(MGroupShape& copy, const Placement& placement, const MFloatPoint& point) {
+    const double sx = placement.sx, sy = placement.sy, angle = placement.angle;
+    const bool scaling = sx != 1.0 || sy != 1.0;
+    // Ellipses of placements inside this one cannot take an oblique turn.
+    if (scaling || (m_curveChanges.circlesToEllipses && !IsQuarterTurn(angle))) {
+        const double tolerance = m_paperScale > 0.0 ? kOutlineTolerance / m_paperScale : 0.0;
+        MScaledCopy scaled(sx, sy, angle, tolerance, m_curveChanges);
+        scaled.Prepare(copy);
+        // The outlines weigh as their vertices.
+        m_expanded += scaled.GetAddedPoints();
+        if (scaling) {
+            copy.ScaleXY(point, sx, sy);
+            scaled.FinishTexts();
+            if (std::fabs(sx) >= kZeroTolerance && std::fabs(sy) >= kZeroTolerance && (sx < 0 || sy < 0))
+                TurnOverTexts(copy, sx < 0, sy < 0);
+        }
+    }
+    if (angle != 0.0) TurnPlacedCopy(copy, point.x, point.y, angle);
+}
