@@ -186,6 +186,21 @@ TEST_F(Unregistering, TheFrameworksUnregisterRemovesOnlyTheProfileAndSaysSo) {
     EXPECT_TRUE(fs::exists(data + "/mime/packages/tessaray.xml"));
 }
 
+// Uninstall scripts run without a display; before, the program aborted there (status 134).
+TEST_F(Unregistering, WithoutADisplayEitherUnregisterRuns) {
+    std::vector<std::string> headless = ProgramEnvironment();
+    std::erase(headless, "QT_QPA_PLATFORM=offscreen");
+    const std::string err = dir + "/stderr.txt";
+    for (const char* flag : {"-Unregister", "/UnregServer"}) {
+        fs::create_directories(config + "/kel-vo");
+        std::ofstream(SettingsFile()) << "[General]\nSetting=1\n";
+        EXPECT_EQ(RunProgram({TESSARAY_PROGRAM, flag}, headless, std::chrono::seconds(120), err), 0) << flag;
+        EXPECT_FALSE(fs::exists(SettingsFile())) << flag;
+    }
+    // The framework's own says so, on standard error.
+    EXPECT_EQ(ReadFile(err), "tessaray: " + AfxLoadString(IDS_UNREGISTER_DONE) + "\n");
+}
+
 // Keeps the files of a folder from being removed while it lives: by the immutable flag for root,
 // who may remove any file otherwise, else by the folder's permissions.
 class Undeletable {
