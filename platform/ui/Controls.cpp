@@ -340,16 +340,24 @@ std::string CEdit::GetWindowText() const {
     return {};
 }
 
+namespace {
+// EM_SETSEL and CB_SETEDITSEL on a one-line field: -1 ends at the text's end, a start of -1 chooses
+// nothing.
+void SelectInLine(QLineEdit* e, int nStartChar, int nEndChar) {
+    if (nStartChar < 0) {
+        e->deselect();
+        return;
+    }
+    const int len = static_cast<int>(e->text().size());
+    const int end = (nEndChar < 0 || nEndChar > len) ? len : nEndChar;
+    const int start = std::min(nStartChar, end);
+    e->setSelection(start, end - start);
+}
+}  // namespace
+
 void CEdit::SetSel(int nStartChar, int nEndChar) {
     if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) {
-        const int len = static_cast<int>(e->text().size());
-        if (nStartChar < 0) {
-            e->deselect();
-            return;
-        }
-        const int end = (nEndChar < 0 || nEndChar > len) ? len : nEndChar;
-        const int start = std::min(nStartChar, end);
-        e->setSelection(start, end - start);
+        SelectInLine(e, nStartChar, nEndChar);
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(GetWidget())) {
         QTextCursor c = m->textCursor();
         const int len = m->document()->characterCount() - 1;
@@ -464,6 +472,11 @@ void CComboBox::TypeText(std::string_view text) {
     if (!IsEditable()) return;
     SetWindowText(text);
     NotifyCommand(this, CBN_EDITCHANGE);
+}
+
+void CComboBox::SetEditSel(int nStartChar, int nEndChar) {
+    QComboBox* c = Combo(this);
+    if (QLineEdit* e = c ? c->lineEdit() : nullptr) SelectInLine(e, nStartChar, nEndChar);
 }
 
 void CComboBox::WidenFieldFor(std::string_view text) {
