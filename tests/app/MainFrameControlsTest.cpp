@@ -150,9 +150,13 @@ TEST_F(MainFrameControls, TheControlsDriveTheCurrentTool) {
     EXPECT_EQ(a.fontName, "Noto Sans");
     EXPECT_EQ(tool->sets, 6);
 
-    // Typed text with Enter, as the user does.
-    Type(IDC_LINE_WIDTH, "0.5");
-    PressEnter(IDC_LINE_WIDTH);
+    // Typed text with Enter, as the user does; then the keys go to the drawing, as after the zoom
+    // box. Before, the font size box kept them: "5" after "8" and Enter made 85.
+    for (const UINT id : {UINT(IDC_LINE_WIDTH), UINT(IDC_FONT_SIZE)}) {
+        Type(id, "0.5");
+        PressEnter(id);
+        EXPECT_EQ(CWnd::GetFocus(), app.GetView()) << id;
+    }
     EXPECT_DOUBLE_EQ(a.lineWidth, 0.5);
 }
 
