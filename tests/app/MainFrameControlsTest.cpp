@@ -200,6 +200,18 @@ TEST_F(MainFrameControls, TheIdlePassShowsValuesButNeverOverTypingAndNeverAsACom
     EXPECT_DOUBLE_EQ(GetDrawAttributes().lineWidth, 0.3);
     EXPECT_DOUBLE_EQ(Frame()->GetLineWidth(), 0.3);
     EXPECT_EQ(tool->sets, 2);
+
+    // So is a text that no list item holds, and one that is no number is refused as after Enter.
+    // Before, only a list item's text was taken; the box went on showing any other.
+    MessageBoxRecorder boxes;
+    for (const char* typed : {"0.7", "1,5"}) {
+        Type(IDC_LINE_WIDTH, typed);
+        app.GetView()->GetWidget()->setFocus();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(combo->lineEdit()->text(), "0.7");
+    EXPECT_DOUBLE_EQ(GetDrawAttributes().lineWidth, 0.7);
+    EXPECT_TRUE(boxes.Saw(IDS_DDX_PARSE_REAL));
 }
 
 TEST_F(MainFrameControls, TheMenusOfferColoursAndStylesAsPictures) {
