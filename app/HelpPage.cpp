@@ -1,11 +1,10 @@
 #include "app/HelpPage.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
-#include <QUrl>
 #include <filesystem>
 
 #include "platform/Strings.h"
+#include "platform/ui/DesktopOpener.h"
 #include "resources/ResourceIds.h"
 
 namespace {
@@ -20,6 +19,11 @@ HelpOpener& Opener() {
 bool IsFile(const fs::path& path) {
     std::error_code ec;
     return fs::is_regular_file(path, ec);
+}
+
+// Without it the command would do nothing at all; the page itself is there to be opened by hand.
+void TellNotShown(const std::string& page) {
+    AfxMessageBox(AfxLoadString(IDS_NO_HELP_VIEWER) + "\n" + page, MB_OK | MB_ICONEXCLAMATION);
 }
 
 }  // namespace
@@ -42,13 +46,11 @@ HelpOpener SetHelpOpener(HelpOpener opener) {
 
 bool OpenHelpPage(const std::string& page) {
     if (Opener()) return Opener()(page);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page)));
+    return AfxOpenWithDesktop(page, [page] { TellNotShown(page); }) != FALSE;
 }
 
 void ShowProgramHelp() {
     const std::string page =
         FindHelpPage(QCoreApplication::applicationFilePath().toStdString(), TESSARAY_DATA_DIR);
-    if (page.empty() || OpenHelpPage(page)) return;
-    // Without a browser the command would otherwise do nothing at all; the page itself is there.
-    AfxMessageBox(AfxLoadString(IDS_NO_HELP_VIEWER) + "\n" + page, MB_OK | MB_ICONEXCLAMATION);
+    if (!page.empty() && !OpenHelpPage(page)) TellNotShown(page);
 }

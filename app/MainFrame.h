@@ -104,6 +104,8 @@ public:
     // Opens the first file as File > Open does (a single drawing is open at a time).
     void OnDropFiles(const std::vector<std::string>& paths) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // After Enter in a box typed into, the keys go to the drawing again, as after the zoom box.
+    BOOL OnNotify(NMHDR* pNMHDR, LRESULT* pResult) override;
 
 private:
     static constexpr int kZoomBarIndex = 2;

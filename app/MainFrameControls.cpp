@@ -16,6 +16,7 @@
 #include "platform/gdi/FontFamilies.h"
 #include "platform/gdi/QtGdi.h"
 #include "resources/ResourceIds.h"
+#include "view/TessarayView.h"
 #include "widgets/MenuBitmaps.h"
 
 namespace {
@@ -326,6 +327,17 @@ void MMainFrame::SetNumber(UINT id, double value) {
 
 void MMainFrame::SetText(UINT id, const std::string& text) {
     if (id == IDC_FONT_NAME) m_fontNameCombo.SetName(text);
+}
+
+BOOL MMainFrame::OnNotify(NMHDR* pNMHDR, LRESULT* pResult) {
+    const BOOL handled = CFrameWnd::OnNotify(pNMHDR, pResult);
+    // Typing "5" after "8" and Enter must not make the size 85; a commit because the focus left
+    // the box leaves the focus where it went.
+    const UINT id = pNMHDR->idFrom;
+    if (pNMHDR->code == NM_RETURN && (NumberCombo(id) || id == IDC_FONT_NAME) && m_view &&
+        CWnd::GetFocus() == pNMHDR->hwndFrom)
+        m_view->SetFocus();
+    return handled;
 }
 
 bool MMainFrame::HasFocus(UINT id) {

@@ -138,7 +138,7 @@ BOOL MTessarayApp::InitInstance() {
     // The framework's unregistering needs no window.
     if (info.m_nShellCommand == MCommandLineInfo::AppUnregister) return ProcessShellCommand(info);
     // A print from the command line shows nothing: it builds no main window, menus or bars.
-    const bool printing = ShowsNoWindow() != FALSE;
+    const bool printing = PrintsFromCommandLine(info);
     if (!printing) InitMenuPictures();
     if (!(printing ? CreatePrintView() : CreateMainWindow()) || !ProcessShellCommand(info)) return FALSE;
     // The default printer is asked for once the window is up; the print area takes its page.
@@ -159,9 +159,14 @@ BOOL MTessarayApp::InitInstance() {
 BOOL MTessarayApp::ShowsNoWindow() const {
     MCommandLineInfo info;
     ParseCommandLine(info);
-    const bool printing = info.m_nShellCommand == MCommandLineInfo::FilePrint ||
-                          info.m_nShellCommand == MCommandLineInfo::FilePrintTo;
-    return printing && !info.m_unregister ? TRUE : FALSE;
+    // Uninstalling runs without a display as printing does.
+    const bool unregistering = info.m_unregister || info.m_nShellCommand == MCommandLineInfo::AppUnregister;
+    return unregistering || PrintsFromCommandLine(info) ? TRUE : FALSE;
+}
+
+bool MTessarayApp::PrintsFromCommandLine(const MCommandLineInfo& info) {
+    return !info.m_unregister && (info.m_nShellCommand == MCommandLineInfo::FilePrint ||
+                                  info.m_nShellCommand == MCommandLineInfo::FilePrintTo);
 }
 
 int MTessarayApp::ExitInstance() {

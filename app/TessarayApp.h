@@ -24,7 +24,7 @@ public:
     ~MTessarayApp() override;
 
     BOOL InitInstance() override;
-    // Printing from the command line shows nothing.
+    // Printing and unregistering from the command line show no window.
     BOOL ShowsNoWindow() const override;
     // The framework's code, or 1 after a print from the command line that did not print, or the
     // result of "Unregister": 0 when all it had to remove is gone, else 1.
@@ -91,6 +91,8 @@ public:
     void ParseCommandLine(MCommandLineInfo& info) const { info.ParseCommandLine(m_args); }
 
 private:
+    // "p" or "pt" (which the "Unregister" flag ends before they print).
+    static bool PrintsFromCommandLine(const MCommandLineInfo& info);
     // Opens the file and prints it on the printer the command line names (or the application's),
     // with nobody there: questions take their defaults, messages go to standard error and nothing
     // shows or waits. TRUE when the page was printed.

@@ -2,6 +2,7 @@
 // unregister), Help and About.
 #include <cctype>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -82,7 +83,10 @@ BOOL MTessarayApp::ProcessShellCommand(const MCommandLineInfo& info) {
             PrintFromCommandLine(info);
             return FALSE;
         case MCommandLineInfo::AppUnregister: {
-            // The framework's own: the profile only, and it says how that went.
+            // The framework's own: the profile only, and it says how that went, on standard error
+            // when there is no display to show it on.
+            std::optional<CUnattendedScope> unattended;
+            if (AfxRunsWithoutDisplay()) unattended.emplace("tessaray: ");
             const bool removed = Unregister() != FALSE;
             m_unregisterStatus = removed ? 0 : 1;
             AfxMessageBox(removed ? IDS_UNREGISTER_DONE : IDS_UNREGISTER_FAILED,

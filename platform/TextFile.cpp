@@ -212,6 +212,16 @@ double AtoF(std::string_view text) {
     return ParseDouble(text, v) ? v : 0.0;
 }
 
+bool ParseReal(std::string_view text, double& value) {
+    const std::size_t b = text.find_first_not_of(" \t");
+    if (b == std::string_view::npos) return false;
+    const char* first = text.data() + b;
+    const char* last = text.data() + text.find_last_not_of(" \t") + 1;
+    if (*first == '+') ++first;
+    const auto [ptr, ec] = std::from_chars(first, last, value);
+    return ec == std::errc() && ptr == last && std::isfinite(value);
+}
+
 int AtoI(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'))

@@ -40,5 +40,8 @@ std::string FormatExact(double value);
 bool ParseDouble(std::string_view text, double& out);
 // atof semantics in the C locale: leading blanks skipped, 0 when there is no number.
 double AtoF(std::string_view text);
+// One finite number in the C locale with blanks around it and nothing else: false for "2,5",
+// full-width digits, "inf" and an empty text.
+bool ParseReal(std::string_view text, double& value);
 // atoi semantics: leading blanks and sign, digits until the first other character, 0 when none.
 int AtoI(std::string_view text);

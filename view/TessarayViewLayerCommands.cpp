@@ -237,6 +237,8 @@ void MTessarayView::OnPaperSettings() {
 void MTessarayView::OnPaperReplayed() {
     if (!m_document) return;
     FollowDocumentPaper();
+    // The print area goes back onto the sheet it was on, as it followed the change.
+    OnPrinterChanged();
     ZoomToPaper();
     Invalidate();
 }

@@ -232,7 +232,7 @@ BOOL MTessarayView::OnScrollBy(CSize sizeScroll, BOOL bDoScroll) {
     return scrolled;
 }
 
-BOOL MTessarayView::OnMouseWheel(UINT nFlags, short zDelta, CPoint) {
+BOOL MTessarayView::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
     const int n = zDelta / WHEEL_DELTA;
     if (n == 0) return TRUE;
     if (!(nFlags & MK_CONTROL)) {
@@ -241,6 +241,10 @@ BOOL MTessarayView::OnMouseWheel(UINT nFlags, short zDelta, CPoint) {
         const double factor = n > 0 ? 1.2 * n : -0.8 / n;
         ZoomAt(GetClientCentre(), factor, TRUE);
     }
+    // Another point of the drawing lies under the pointer now: the cross-hair, the snap and the
+    // coordinates follow it at once, as they would on the next move.
+    ScreenToClient(&pt);
+    OnMouseMove(nFlags, pt);
     return TRUE;
 }
 

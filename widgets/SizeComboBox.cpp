@@ -2,11 +2,14 @@
 
 #include <cmath>
 
+#include "platform/Strings.h"
 #include "platform/TextFile.h"
+#include "resources/ResourceIds.h"
 #include "widgets/ComboCommit.h"
 
 namespace {
 constexpr double kSameValue = 2.220446e-15;
+constexpr UINT_PTR kRefusedTextTimer = 1;
 
 // Integer digits, then "." and the tenth only when it is not zero: "12", "0.5", "2.5".
 CString FormatOneDecimal(double value) {
@@ -64,13 +67,24 @@ void MSizeComboBox::UpdateText() {
 }
 
 void MSizeComboBox::Commit() {
+    if (m_refusing) return;
     const CString text = GetWindowText();
     if (text.empty()) {
         m_value = -1.0;
         return;
     }
+    double typed = 0.0;
+    if (!ParseReal(text, typed)) {
+        // "1,5" is no 1: the stored value stays, and nobody is told of a change.
+        if (IsValid(m_value))
+            UpdateText();
+        else
+            SetWindowText("");
+        SetTimer(kRefusedTextTimer, 0);
+        return;
+    }
     // The rounded value is the one tested: "99.96" must not become a width of 100.
-    const double rounded = std::floor(AtoF(text) * 10.0 + 0.5) / 10.0;
+    const double rounded = std::floor(typed * 10.0 + 0.5) / 10.0;
     if (IsValid(rounded)) m_value = rounded;
     UpdateText();
     if (CWnd* parent = GetParent()) {
@@ -89,4 +103,14 @@ BOOL MSizeComboBox::OnReflectedCommand(int nCode) {
 UINT MSizeComboBox::PreTranslateKeyDown(UINT nChar, UINT nFlags) {
     return ComboKeyDown(
         nChar, nFlags, [this] { Commit(); }, [this] { UpdateText(); });
+}
+
+void MSizeComboBox::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent != kRefusedTextTimer) return;
+    KillTimer(kRefusedTextTimer);
+    m_refusing = true;
+    AfxMessageBox(IDS_DDX_PARSE_REAL, MB_OK | MB_ICONEXCLAMATION);
+    m_refusing = false;
+    // Typing again replaces the value shown, as in a dialog's refused field.
+    if (GetFocus() == this) SetEditSel(0, -1);
 }

@@ -65,26 +65,31 @@ void Adopt(CWnd* self, QWidget* widget, CWnd* pParent, UINT nID) {
         self->SetOwner(pParent);
 }
 
-// Focus notifications of a control (and of its inner line edit, for editable combos).
+// Focus notifications of a control. With popupsKeepFocus, a popup opening over the control (a
+// combo's own list) takes no focus from it, as on Windows.
 class FocusWatcher : public QObject {
 public:
-    FocusWatcher(CWnd* self, int setCode, int killCode, QObject* parent)
-        : QObject(parent), m_self(self), m_set(setCode), m_kill(killCode) {}
+    FocusWatcher(CWnd* self, int setCode, int killCode, bool popupsKeepFocus, QObject* parent)
+        : QObject(parent),
+          m_self(self),
+          m_set(setCode),
+          m_kill(killCode),
+          m_popupsKeepFocus(popupsKeepFocus) {}
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::FocusIn)
-            NotifyCommand(m_self, m_set);
-        else if (e->type() == QEvent::FocusOut)
-            NotifyCommand(m_self, m_kill);
+        if (e->type() != QEvent::FocusIn && e->type() != QEvent::FocusOut) return false;
+        if (m_popupsKeepFocus && static_cast<QFocusEvent*>(e)->reason() == Qt::PopupFocusReason) return false;
+        NotifyCommand(m_self, e->type() == QEvent::FocusIn ? m_set : m_kill);
         return false;
     }
 
 private:
     CWnd* m_self;
     int m_set, m_kill;
+    bool m_popupsKeepFocus;
 };
 
-void WatchFocus(CWnd* self, QWidget* w, int setCode, int killCode) {
-    w->installEventFilter(new FocusWatcher(self, setCode, killCode, Ctx(self)));
+void WatchFocus(CWnd* self, QWidget* w, int setCode, int killCode, bool popupsKeepFocus = false) {
+    w->installEventFilter(new FocusWatcher(self, setCode, killCode, popupsKeepFocus, Ctx(self)));
 }
 
 // Tab, Shift+Tab and a label's mnemonic bring the focus to an edit with its whole text chosen, as
@@ -340,16 +345,24 @@ std::string CEdit::GetWindowText() const {
     return {};
 }
 
+namespace {
+// EM_SETSEL and CB_SETEDITSEL on a one-line field: -1 ends at the text's end, a start of -1 chooses
+// nothing.
+void SelectInLine(QLineEdit* e, int nStartChar, int nEndChar) {
+    if (nStartChar < 0) {
+        e->deselect();
+        return;
+    }
+    const int len = static_cast<int>(e->text().size());
+    const int end = (nEndChar < 0 || nEndChar > len) ? len : nEndChar;
+    const int start = std::min(nStartChar, end);
+    e->setSelection(start, end - start);
+}
+}  // namespace
+
 void CEdit::SetSel(int nStartChar, int nEndChar) {
     if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) {
-        const int len = static_cast<int>(e->text().size());
-        if (nStartChar < 0) {
-            e->deselect();
-            return;
-        }
-        const int end = (nEndChar < 0 || nEndChar > len) ? len : nEndChar;
-        const int start = std::min(nStartChar, end);
-        e->setSelection(start, end - start);
+        SelectInLine(e, nStartChar, nEndChar);
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(GetWidget())) {
         QTextCursor c = m->textCursor();
         const int len = m->document()->characterCount() - 1;
@@ -420,12 +433,11 @@ BOOL CComboBox::Create(UINT style, CWnd* pParent, UINT nID) {
     QObject* ctx = Ctx(this);
     QObject::connect(c, &QComboBox::currentIndexChanged, ctx, [this] { NotifyCommand(this, CBN_SELCHANGE); });
     QObject::connect(c, &QComboBox::activated, ctx, [this] { NotifyCommand(this, CBN_SELENDOK); });
-    if (QLineEdit* edit = c->lineEdit()) {
+    if (QLineEdit* edit = c->lineEdit())
         QObject::connect(edit, &QLineEdit::textEdited, ctx, [this] { NotifyCommand(this, CBN_EDITCHANGE); });
-        WatchFocus(this, edit, CBN_SETFOCUS, CBN_KILLFOCUS);
-    } else {
-        WatchFocus(this, c, CBN_SETFOCUS, CBN_KILLFOCUS);
-    }
+    // An editable combo's edit gives its focus to the combo and sees the combo's focus events only
+    // past every filter: leaving the field is the combo's focus event either way.
+    WatchFocus(this, c, CBN_SETFOCUS, CBN_KILLFOCUS, true);
     return TRUE;
 }
 
@@ -464,6 +476,11 @@ void CComboBox::TypeText(std::string_view text) {
     if (!IsEditable()) return;
     SetWindowText(text);
     NotifyCommand(this, CBN_EDITCHANGE);
+}
+
+void CComboBox::SetEditSel(int nStartChar, int nEndChar) {
+    QComboBox* c = Combo(this);
+    if (QLineEdit* e = c ? c->lineEdit() : nullptr) SelectInLine(e, nStartChar, nEndChar);
 }
 
 void CComboBox::WidenFieldFor(std::string_view text) {

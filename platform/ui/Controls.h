@@ -126,6 +126,9 @@ public:
     void ChooseItem(int nIndex);
     // As the user's typing into an editable combo: the text, then CBN_EDITCHANGE.
     void TypeText(std::string_view text);
+    // Chooses the characters nStartChar up to nEndChar (-1: the end) of an editable combo's text;
+    // nStartChar -1 chooses none.
+    void SetEditSel(int nStartChar, int nEndChar);
 
     // Owner-drawn items: the height of the list items (nIndex >= 0) or of the selection field
     // (nIndex -1). Until one is set, MeasureItem decides.

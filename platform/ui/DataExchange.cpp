@@ -1,7 +1,6 @@
 #include "platform/ui/DataExchange.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -44,18 +43,6 @@ namespace {
 [[noreturn]] void Refuse(CDataExchange* pDX, const std::string& message) {
     AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
     pDX->Fail();
-}
-
-// One number with blanks around it, finite, and nothing else.
-bool ParseReal(const std::string& text, double& value) {
-    std::size_t b = text.find_first_not_of(" \t");
-    if (b == std::string::npos) return false;
-    const std::size_t e = text.find_last_not_of(" \t");
-    const char* first = text.data() + b;
-    const char* last = text.data() + e + 1;
-    if (*first == '+') ++first;
-    auto [ptr, ec] = std::from_chars(first, last, value);
-    return ec == std::errc() && ptr == last && std::isfinite(value);
 }
 
 std::string TextOf(CDataExchange* pDX, int nIDC) {

@@ -521,6 +521,10 @@ int RunPrintPreview(int pageCount, const std::function<void(CDC& dc, int page)>&
                      [preview] { preview->zoomOut(); });
     QObject::connect(bar->addAction(QString::fromUtf8("閉じる(&C)")), &QAction::triggered, &window,
                      [&window] { window.reject(); });
+    // A tool button shows its action's text without the "&" and takes no mnemonic from it: Alt and
+    // the letter are the action's own key.
+    for (QAction* action : bar->actions())
+        action->setShortcut(QKeySequence::mnemonic(action->text()));
     QObject::connect(preview, &QPrintPreviewWidget::paintRequested, [&](QPrinter* target) {
         AfxTryCall([&] {
             CDC dc;

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTranslator>
 #include <QWidget>
+#include <algorithm>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 
 namespace {
 CWinApp* g_app = nullptr;
+bool g_withoutDisplay = false;
 
 // Exceptions must never unwind through Qt's event dispatch: whatever an entry point did not catch
 // is reported here.
@@ -40,6 +42,31 @@ public:
         }
     }
 };
+
+// The toolkit's documented options (QGuiApplication's, QApplication's and the X11 platform's),
+// written with one or two "-"; those marked take the next argument as their value.
+struct ToolkitOption {
+    std::string_view name;
+    bool takesValue;
+};
+constexpr ToolkitOption kToolkitOptions[] = {
+    {"platform", true},        {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true},        {"qwindowtitle", true},  {"session", true},
+    {"display", true},         {"geometry", true},           {"style", true},         {"stylesheet", true},
+    {"reverse", false},        {"widgetcount", false}};
+// Options whose value follows "=" in the same argument.
+constexpr std::string_view kJoinedToolkitOptions[] = {"style=", "stylesheet=", "qmljsdebugger="};
+
+// How many arguments from this one the toolkit takes: 0 (not its option), 1 or 2 (with a value).
+int ToolkitArguments(std::string_view arg) {
+    if (arg.size() < 2 || arg[0] != '-') return 0;
+    const std::string_view name = arg.substr(arg[1] == '-' ? 2 : 1);
+    for (std::string_view prefix : kJoinedToolkitOptions)
+        if (name.substr(0, prefix.size()) == prefix) return 1;
+    for (const ToolkitOption& option : kToolkitOptions)
+        if (name == option.name) return option.takesValue ? 2 : 1;
+    return 0;
+}
 }  // namespace
 
 CWinApp::CWinApp(std::string_view appName) : m_pszAppName(appName) {
@@ -150,11 +177,24 @@ void AfxSetToolkitLocale() {
     AfxInstallToolkitTranslations();
 }
 
+std::vector<std::string> AfxProgramArguments(int argc, const char* const argv[]) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc;) {
+        const int taken = ToolkitArguments(argv[i]);
+        if (taken == 0) args.emplace_back(argv[i]);
+        i += std::max(taken, 1);
+    }
+    return args;
+}
+
+BOOL AfxRunsWithoutDisplay() {
+    return g_withoutDisplay ? TRUE : FALSE;
+}
+
 int AfxWinMain(int argc, char* argv[]) {
     CWinApp* app = AfxGetApp();
-    if (app)
-        for (int i = 1; i < argc; ++i)
-            app->m_args.emplace_back(argv[i]);
+    // Before the toolkit exists: whether it may connect to a display at all.
+    if (app) app->m_args = AfxProgramArguments(argc, argv);
     // Work without a window needs no display: without one (and without a platform the user chose)
     // the toolkit would abort on connecting to it.
     const auto unset = [](const char* name) {
@@ -162,12 +202,16 @@ int AfxWinMain(int argc, char* argv[]) {
         return !value || !*value;
     };
     if (app && app->ShowsNoWindow() && unset("DISPLAY") && unset("WAYLAND_DISPLAY") &&
-        unset("QT_QPA_PLATFORM"))
+        unset("QT_QPA_PLATFORM")) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        g_withoutDisplay = true;
+    }
     // Past a file size limit a write must fail and be told like a full disk, not end the program
     // halfway through a file.
     std::signal(SIGXFSZ, SIG_IGN);
     GuardedApplication qapp(argc, argv);
+    // The toolkit has taken its options out of argv, its platform's undocumented ones too.
+    if (app) app->m_args = AfxProgramArguments(argc, argv);
     AfxStartupMark("qt");
     AfxSetToolkitLocale();
     // Qt adopts the user's locale; numbers in files and dimensions must never see a decimal comma.

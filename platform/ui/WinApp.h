@@ -51,7 +51,7 @@ public:
 
     std::string m_pszAppName;
     std::string m_pszRegistryKey;
-    // The command-line arguments after the program name.
+    // The command-line arguments after the program name, without the toolkit's own options.
     std::vector<std::string> m_args;
     CWnd* m_pMainWnd = nullptr;
 
@@ -61,6 +61,14 @@ private:
 
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
+
+// The arguments after the program's name that are the program's: the toolkit's documented options
+// ("-style Fusion", "-platform offscreen", "--reverse", "-stylesheet=dark.qss" ...) go with their
+// values, as the toolkit takes them.
+std::vector<std::string> AfxProgramArguments(int argc, const char* const argv[]);
+// TRUE when the program was started without a display for work that shows no window and runs on
+// the toolkit's offscreen platform: nobody would see a message box.
+BOOL AfxRunsWithoutDisplay();
 
 // The program's entry: the QApplication (exceptions that reach its event dispatch are reported,
 // never propagated), the toolkit's Japanese texts, the C numeric locale, on-screen message boxes,

@@ -125,4 +125,19 @@ TEST_F(CommandLineProgram, APdfNeedsNoPrintServerNorDisplayAndIsWrittenWholeOrTo
     EXPECT_EQ(ReadFile(dir + "/plan.pdf").substr(0, 4), "%PDF");
 }
 
+// Before, the toolkit's options and their values named the drawing: "Fusion" could not be found.
+TEST_F(CommandLineProgram, TheToolkitsOwnOptionsNameNoDrawing) {
+    const std::string drawing = WriteCross("plan.qfd"), pdf = dir + "/out.pdf", err = dir + "/stderr.txt";
+    std::vector<std::string> headless = ProgramEnvironment();
+    std::erase(headless, "QT_QPA_PLATFORM=offscreen");
+    for (std::vector<std::string> args :
+         std::vector<std::vector<std::string>>{{"-style", "Fusion"},
+                                               {"-platform", "offscreen", "--reverse"},
+                                               {"-stylesheet", "dark.qss", "-qwindowtitle", "t"}}) {
+        args.insert(args.begin(), TESSARAY_PROGRAM);
+        args.insert(args.end(), {"-pt", drawing, pdf});
+        EXPECT_EQ(RunProgram(args, headless, std::chrono::seconds(120), err), 0) << args[1] << ReadFile(err);
+    }
+}
+
 }  // namespace

@@ -150,9 +150,13 @@ TEST_F(MainFrameControls, TheControlsDriveTheCurrentTool) {
     EXPECT_EQ(a.fontName, "Noto Sans");
     EXPECT_EQ(tool->sets, 6);
 
-    // Typed text with Enter, as the user does.
-    Type(IDC_LINE_WIDTH, "0.5");
-    PressEnter(IDC_LINE_WIDTH);
+    // Typed text with Enter, as the user does; then the keys go to the drawing, as after the zoom
+    // box. Before, the font size box kept them: "5" after "8" and Enter made 85.
+    for (const UINT id : {UINT(IDC_LINE_WIDTH), UINT(IDC_FONT_SIZE)}) {
+        Type(id, "0.5");
+        PressEnter(id);
+        EXPECT_EQ(CWnd::GetFocus(), app.GetView()) << id;
+    }
     EXPECT_DOUBLE_EQ(a.lineWidth, 0.5);
 }
 
@@ -196,6 +200,18 @@ TEST_F(MainFrameControls, TheIdlePassShowsValuesButNeverOverTypingAndNeverAsACom
     EXPECT_DOUBLE_EQ(GetDrawAttributes().lineWidth, 0.3);
     EXPECT_DOUBLE_EQ(Frame()->GetLineWidth(), 0.3);
     EXPECT_EQ(tool->sets, 2);
+
+    // So is a text that no list item holds, and one that is no number is refused as after Enter.
+    // Before, only a list item's text was taken; the box went on showing any other.
+    MessageBoxRecorder boxes;
+    for (const char* typed : {"0.7", "1,5"}) {
+        Type(IDC_LINE_WIDTH, typed);
+        app.GetView()->GetWidget()->setFocus();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(combo->lineEdit()->text(), "0.7");
+    EXPECT_DOUBLE_EQ(GetDrawAttributes().lineWidth, 0.7);
+    EXPECT_TRUE(boxes.Saw(IDS_DDX_PARSE_REAL));
 }
 
 TEST_F(MainFrameControls, TheMenusOfferColoursAndStylesAsPictures) {

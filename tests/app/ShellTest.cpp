@@ -20,6 +20,7 @@
 #include "app/MainFrame.h"
 #include "app/WindowPlacement.h"
 #include "platform/ShellFileTypes.h"
+#include "platform/ui/DesktopOpener.h"
 #include "platform/ui/DialogRunner.h"
 #include "resources/ResourceIds.h"
 #include "tests/app/AppTestSupport.h"
@@ -186,6 +187,21 @@ TEST_F(Unregistering, TheFrameworksUnregisterRemovesOnlyTheProfileAndSaysSo) {
     EXPECT_TRUE(fs::exists(data + "/mime/packages/tessaray.xml"));
 }
 
+// Uninstall scripts run without a display; before, the program aborted there (status 134).
+TEST_F(Unregistering, WithoutADisplayEitherUnregisterRuns) {
+    std::vector<std::string> headless = ProgramEnvironment();
+    std::erase(headless, "QT_QPA_PLATFORM=offscreen");
+    const std::string err = dir + "/stderr.txt";
+    for (const char* flag : {"-Unregister", "/UnregServer"}) {
+        fs::create_directories(config + "/kel-vo");
+        std::ofstream(SettingsFile()) << "[General]\nSetting=1\n";
+        EXPECT_EQ(RunProgram({TESSARAY_PROGRAM, flag}, headless, std::chrono::seconds(120), err), 0) << flag;
+        EXPECT_FALSE(fs::exists(SettingsFile())) << flag;
+    }
+    // The framework's own says so, on standard error.
+    EXPECT_EQ(ReadFile(err), "tessaray: " + AfxLoadString(IDS_UNREGISTER_DONE) + "\n");
+}
+
 // Keeps the files of a folder from being removed while it lives: by the immutable flag for root,
 // who may remove any file otherwise, else by the folder's permissions.
 class Undeletable {
@@ -318,6 +334,35 @@ TEST_F(ShellCommands, AHelpPageNothingCanOpenIsToldInAMessageBox) {
     fs::remove(beside);
     ASSERT_EQ(boxes.Messages().size(), 1u);
     EXPECT_EQ(boxes.Messages()[0].text, AfxLoadString(IDS_NO_HELP_VIEWER) + "\n" + beside);
+}
+
+// Help's opener, here a script in place of xdg-open. Before, one that failed (no browser it could
+// start) said nothing, and a text-mode browser it started wrote the page into the program's output.
+TEST_F(ShellCommands, HelpTellsAFailedOpenerAndLendsItNoTerminalNorTextModeBrowser) {
+    const std::string beside =
+        fs::path(QCoreApplication::applicationFilePath().toStdString()).replace_extension(".htm").string();
+    std::ofstream(beside) << "<html></html>";
+    const std::string bin = MakeTempDir("help-opener"), seen = bin + "/browsers", path = std::getenv("PATH");
+    setenv("PATH", bin.c_str(), 1);
+    setenv("BROWSER", "w3m:firefox %s", 1);
+    for (const std::string& opener : {std::string("exit 3"), "echo SCREEN; echo \"$BROWSER\" > " + seen}) {
+        std::ofstream(bin + "/xdg-open") << "#!/bin/sh\n" << opener << "\n";
+        fs::permissions(bin + "/xdg-open", fs::perms::owner_all);
+        MessageBoxRecorder boxes;
+        ::testing::internal::CaptureStdout();
+        Frame()->SendCommand(ID_HELP);
+        // A guard against an opener that never ends, no speed goal; the quiet one is watched past its end.
+        for (int i = 0; i < 500 && boxes.Messages().empty() && (i < 25 || !fs::exists(seen)); ++i) {
+            QApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(boxes.Messages().size(), fs::exists(seen) ? 0u : 1u) << opener;
+    }
+    EXPECT_EQ(ReadFile(seen), DesktopOpenerBrowsers("firefox %s") + "\n");
+    setenv("PATH", path.c_str(), 1);
+    unsetenv("BROWSER");
+    fs::remove(beside);
 }
 
 TEST_F(ShellCommands, PrintSettingsRunThePrintDialogWhoseBlackAndWhiteBoxSetsTheFlag) {

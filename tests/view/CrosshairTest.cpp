@@ -52,15 +52,19 @@ TEST_F(Crosshair, XorFiguresStandOutOverTheAreaOutsideTheSheet) {
 }
 
 // The crosshair used to move with a scroll, leaving the uncovered strip without it, and stay cut by a zoom.
+// The wheel turned under the pointer: before, the crosshair and the coordinates stayed on the point of
+// the drawing that had been there until the pointer moved.
 TEST_F(Crosshair, StaysWholeAfterTheViewScrollsOrZooms) {
+    const CPoint pointer(300, 200);
     const struct {
         const char* name;
         std::function<void(ViewHarness&)> act;
+        bool atPointer;
     } cases[] = {
-        {"wheel", [](ViewHarness& h) { h.Wheel(-240); }},
-        {"Ctrl+wheel zoom", [](ViewHarness& h) { h.Wheel(120, Qt::ControlModifier); }},
-        {"key", [](ViewHarness& h) { h.Key(Qt::Key_Right); }},
-        {"zoom command", [](ViewHarness& h) { h.view->SendCommand(ID_ZOOM_OUT); }},
+        {"wheel", [&](ViewHarness& h) { h.Wheel(-240, Qt::NoModifier, pointer); }, true},
+        {"Ctrl+wheel zoom", [&](ViewHarness& h) { h.Wheel(120, Qt::ControlModifier, pointer); }, true},
+        {"key", [](ViewHarness& h) { h.Key(Qt::Key_Right); }, false},
+        {"zoom command", [](ViewHarness& h) { h.view->SendCommand(ID_ZOOM_OUT); }, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,7 +72,7 @@ TEST_F(Crosshair, StaysWholeAfterTheViewScrollsOrZooms) {
         h.view->ZoomAt(h.view->GetClientCentre(), 4.0, TRUE);  // the sheet fills the client area
         // Two moves: the pointer may already be at the second point.
         h.Move(CPoint(290, 190));
-        h.Move(CPoint(300, 200));
+        h.Move(pointer);
         const CPoint before = h.view->GetScrollPosition();
         const double zoom = h.view->GetZoom();
         c.act(h);
@@ -81,6 +85,9 @@ TEST_F(Crosshair, StaysWholeAfterTheViewScrollsOrZooms) {
         const CPoint at = h.view->DocToDevice(dc.get(), line->current);
         dc.reset();
         ASSERT_TRUE(at.x > 0 && at.x < shown.width() && at.y > 0 && at.y < shown.height());
+        if (c.atPointer) {
+            EXPECT_EQ(at, pointer);
+        }
         int missing = 0;
         for (int x = 0; x < shown.width(); ++x)
             missing += x != at.x && PixelAt(shown, x, at.y) != kYellow;

@@ -255,6 +255,25 @@ TEST_F(SettingsCommands, PaperDialogChangesThePaperAndTheViewFollowsTheNewOrigin
     EXPECT_EQ(h.doc.GetLayers()->GetLayer(0)->GetSize(), 1);
 }
 
+// The paper command is no undo step, but a pack open around it records the change; its undo and redo
+// take the print area with the sheet. Before, the area stayed on the sheet of the change.
+TEST_F(SettingsCommands, AReplayedPaperChangeTakesThePrintAreaWithTheSheet) {
+    ViewHarness h(640, 480);
+    h.view->OnPrinterChanged();  // the PDF file's page
+    const MFloatRect before = h.view->m_printArea;
+    DialogRunner runner;
+    runner.Script(kPaperDialog, DialogScript().Select(1028, 4).Click(1031).Ok());  // A4 upright
+    h.doc.BeginUndo();
+    h.view->SendCommand(ID_PAPER_SETTINGS);
+    h.doc.EndUndo();
+    const MFloatRect after = h.view->m_printArea;
+    ASSERT_NE(after, before);
+    h.view->SendCommand(ID_EDIT_UNDO);
+    EXPECT_EQ(h.view->m_printArea, before);
+    h.view->SendCommand(ID_EDIT_REDO);
+    EXPECT_EQ(h.view->m_printArea, after);
+}
+
 TEST_F(SettingsCommands, PaperDialogCancelAndRefusedGridChangeNothing) {
     ViewHarness h(640, 480);
     const MPaperInfo before = h.doc.GetPaperInfo();

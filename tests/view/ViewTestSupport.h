@@ -231,8 +231,8 @@ public:
         MouseAt(QEvent::MouseButtonPress, client, button, button);
         MouseAt(QEvent::MouseButtonRelease, client, button, Qt::NoButton);
     }
-    void Wheel(int delta, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        const QPoint p(20, 20);
+    void Wheel(int delta, Qt::KeyboardModifiers mods = Qt::NoModifier, CPoint client = CPoint(20, 20)) {
+        const QPoint p(client.x, client.y);
         QWheelEvent e(QPointF(p), QPointF(Client()->mapToGlobal(p)), QPoint(), QPoint(0, delta), Qt::NoButton,
                       mods, Qt::NoScrollPhase, false);
         QApplication::sendEvent(Client(), &e);

@@ -9,8 +9,11 @@
 #include <QLineEdit>
 #include <vector>
 
+#include "platform/Strings.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/ToolBar.h"
+#include "resources/ResourceIds.h"
+#include "tests/support/TestSupport.h"
 #include "widgets/NameComboBox.h"
 #include "widgets/SizeComboBox.h"
 
@@ -120,6 +123,23 @@ TEST_F(NumberNameCombos, AValueThatRoundsOutOfTheRangeIsRefused) {
     }
     zoom.SetText("1000.04");
     EXPECT_DOUBLE_EQ(zoom.GetValue(), 1000.0);
+}
+
+// Before, every box read "1,5" as 1 without a word.
+TEST_F(NumberNameCombos, ATextThatIsNoNumberKeepsTheValueAndIsRefusedAsInADialog) {
+    MessageBoxRecorder boxes;
+    width.SetValue(0.3);
+    arrowSize.SetValue(-1.0);  // no value: the box stays empty
+    Type(width, "1,5");
+    Key(width, Qt::Key_Return);
+    arrowSize.SetText("\xef\xbc\x93");  // a full-width 3
+    EXPECT_EQ(width.GetWindowText(), "0.3");
+    EXPECT_DOUBLE_EQ(width.GetValue(), 0.3);
+    EXPECT_EQ(arrowSize.GetWindowText(), "");
+    EXPECT_TRUE(notified.empty());
+    QApplication::processEvents();  // told once the key is handled
+    EXPECT_EQ(boxes.Messages().size(), 2u);
+    EXPECT_TRUE(boxes.Saw(IDS_DDX_PARSE_REAL));
 }
 
 TEST_F(NumberNameCombos, EmptyTextStoresMinusOneAndTellsNobody) {

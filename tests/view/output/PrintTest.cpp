@@ -1,7 +1,12 @@
 // Printing the print area: into a PDF file through QPrinter (no printer needed), with the page
 // size and a known line measured in the file; the print factor; black and white; the print
 // dialog's check box; preview.
+#include <QApplication>
+#include <QDialog>
 #include <QPainter>
+#include <QPrintPreviewWidget>
+#include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
@@ -366,6 +371,26 @@ TEST_F(Printing, PreviewRendersThePageAndHidesTheBarsMeanwhile) {
     h.view->SendCommand(57609);
     EXPECT_EQ(runner.OpenedIds(),
               (std::vector<unsigned>{kPrintPreviewDialogId, kPrintPreviewDialogId, 1538}));
+}
+
+// Before, 印刷(P) and 縮小(O) did not answer Alt+P and Alt+O.
+TEST_F(Printing, ThePreviewsButtonsAnswerAltAndTheirLetter) {
+    double shown = 0, smaller = 0;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        auto* preview = window->findChild<QPrintPreviewWidget*>();
+        window->activateWindow();
+        QApplication::processEvents();
+        shown = preview->zoomFactor();
+        // Through the toolkit's shortcut map, as a user's keys go.
+        QTest::keyClick(window, Qt::Key_O, Qt::AltModifier);
+        smaller = preview->zoomFactor();
+        QTest::keyClick(window, Qt::Key_P, Qt::AltModifier);
+        if (window->isVisible()) window->reject();  // the test ends either way
+    });
+    const auto blank = [](CDC&, int) {};
+    EXPECT_EQ(RunPrintPreview(1, blank, nullptr), IDOK);
+    EXPECT_LT(smaller, shown);
 }
 
 namespace {
