@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
@@ -24,6 +25,7 @@
 #include "platform/SafeFile.h"
 #include "platform/Strings.h"
 #include "platform/gdi/QtGdi.h"
+#include "platform/ui/AliveWait.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/DialogRunner.h"
@@ -191,9 +193,19 @@ void Keep(CPrintServerAnswer answer) {
     }
 }
 
+// The windows repaint while the server is asked.
+CPrintServerAnswer AskWithWindowsAlive() {
+    if (AfxPrintServerStandInSlot().Get()) return AskPrintServer();
+    const CPrintServerQuestion question;
+    const auto bound = std::chrono::milliseconds(std::max(1, AfxPrintServerTimeoutSlot().Get()));
+    AfxWaitWithWindowsAlive([&] { return question.IsAnswered() != FALSE; },
+                            std::chrono::steady_clock::now() + bound);
+    return question.Wait();
+}
+
 const CPrintServerAnswer& AskAndKeep() {
     const CWaitCursor wait;
-    Keep(AskPrintServer());
+    Keep(AskWithWindowsAlive());
     return Known();
 }
 

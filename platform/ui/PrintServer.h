@@ -46,7 +46,7 @@ struct CPrintServerAnswer {
         kNoAnswer,     // connected, or still connecting, and nothing came within the bound
     };
     Status status = kNoServer;
-    // As the user set it up: "localhost", "print.example.com:631", a socket's path.
+    // As PrintServerName names it.
     std::string server;
     std::vector<CPrintQueue> queues;
     std::string defaultQueue;  // empty when the user and the server name none
@@ -54,6 +54,9 @@ struct CPrintServerAnswer {
     // The queue of that name, else nullptr.
     const CPrintQueue* Find(std::string_view name) const;
 };
+
+// The print server as messages name it: "host:port" (an IPv6 address in brackets), a socket's path.
+std::string PrintServerName(const std::string& host, int port);
 
 // Milliseconds a question to the print server may take (3000).
 CProgramSlot<int>& AfxPrintServerTimeoutSlot();

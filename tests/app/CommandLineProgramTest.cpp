@@ -120,7 +120,7 @@ TEST_F(CommandLineProgram, APdfNeedsNoPrintServerNorDisplayAndIsWrittenWholeOrTo
 
     // The application's printer: the silence is told, and the PDF beside the drawing printed.
     EXPECT_EQ(run({TESSARAY_PROGRAM, "-p", drawing}, env), 0);
-    EXPECT_NE(ReadFile(err).find(AfxFormatString1(IDS_PRINTER_NO_ANSWER, "127.0.0.1")), std::string::npos)
+    EXPECT_NE(ReadFile(err).find(AfxFormatString1(IDS_PRINTER_NO_ANSWER, mute.Address())), std::string::npos)
         << ReadFile(err);
     EXPECT_EQ(ReadFile(dir + "/plan.pdf").substr(0, 4), "%PDF");
 }

@@ -2,6 +2,7 @@
 // size and a known line measured in the file; the print factor; black and white; the print
 // dialog's check box; preview.
 #include <QPainter>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
@@ -543,8 +544,9 @@ TEST_F(Printing, APrinterStartsFromItsOwnPaperAndThePdfFileFromTheSheets) {
     EXPECT_NEAR(page.heightMm, 297, kTolerance);
 }
 
-// Before, the print dialog, printing and preview all waited on such a server, again and again; and a
-// PDF named without a folder went to the program's working folder, not beside the drawing.
+// Before, the print dialog, printing and preview all waited on such a server, again and again; a
+// PDF named without a folder went to the program's working folder, not beside the drawing; the
+// window stood still while the server was asked, and messages named it without its port.
 TEST_F(Printing, AServerThatNeverAnswersIsToldAndThePdfFileNeedsNone) {
     const MutePrintServer mute;
     const CProgramSlot<int>::Override bound(AfxPrintServerTimeoutSlot(), 300);
@@ -558,10 +560,13 @@ TEST_F(Printing, AServerThatNeverAnswersIsToldAndThePdfFileNeedsNone) {
     MessageBoxRecorder boxes;
     h.doc.SetPathName(dir + "/plan.qfd", FALSE);
     runner.Script(1538, DialogScript().SetText(1152, "told.pdf").Ok());
+    bool turned = false;
+    QTimer::singleShot(50, [&] { turned = true; });
     h.view->SendCommand(57607);
+    EXPECT_TRUE(turned) << "the window's events wait for the server";
     EXPECT_EQ(AfxGetPrinterSettings().outputFile, dir + "/told.pdf");
     EXPECT_TRUE(std::filesystem::exists(dir + "/told.pdf"));
-    const std::string silent = AfxFormatString1(IDS_PRINTER_NO_ANSWER, "127.0.0.1");
+    const std::string silent = AfxFormatString1(IDS_PRINTER_NO_ANSWER, mute.Address());
     ASSERT_EQ(boxes.Messages().size(), 1u);
     EXPECT_EQ(boxes.Messages()[0].text, silent);
     AfxGetPrinterSettings().printerName = "office";
