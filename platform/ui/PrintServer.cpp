@@ -22,7 +22,7 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kNoServer = "/nonexistent/print-server";
 
 const char* const kQueueAttributes[] = {
-    "printer-name",  "printer-is-accepting-jobs", "printer-state-message",
+    "printer-name",  "printer-is-accepting-jobs", "printer-state",      "printer-state-message",
     "media-default", "media-supported",           "media-col-database",
 };
 
@@ -100,6 +100,8 @@ CPrintQueue ReadQueue(ipp_t* response, ipp_attribute_t*& attr) {
             queue.name = IppText(attr);
         else if (!std::strcmp(name, "printer-is-accepting-jobs"))
             queue.accepting = ippGetBoolean(attr, 0) ? TRUE : FALSE;
+        else if (!std::strcmp(name, "printer-state"))
+            queue.paused = ippGetInteger(attr, 0) == IPP_PSTATE_STOPPED ? TRUE : FALSE;
         else if (!std::strcmp(name, "printer-state-message"))
             queue.reason = IppText(attr);
         else if (!std::strcmp(name, "media-default"))

@@ -33,6 +33,7 @@ struct CPrintQueue {
     std::string reason;     // the server's words on why it refuses them
     std::string defaultPaper;
     std::vector<CPrinterPaper> papers;
+    BOOL paused = FALSE;  // stopped ("cupsdisable"): jobs wait until it goes on
 
     // The paper of that name, else nullptr.
     const CPrinterPaper* FindPaper(std::string_view paper) const;
