@@ -351,6 +351,12 @@ enum : unsigned int {
     IDC_PRINT_COPIES = 1154,
     IDC_PRINT_BLACK_WHITE = 1324,
 
+    // The print server's question for a user name and password.
+    IDD_PRINT_PASSWORD = 1550,
+    IDC_PRINT_PASSWORD_PROMPT = 1001,
+    IDC_PRINT_USER = 1002,
+    IDC_PRINT_PASSWORD = 1003,
+
     IDD_PASTE_SPECIAL = 0xE902,
     IDC_PASTE_FORMATS = 1100,
 
@@ -493,6 +499,13 @@ enum : unsigned int {
     IDS_PASTE_DAMAGED = 62904,
     IDS_PASTE_PICTURE_TOO_LARGE = 62905,
     IDS_PASTE_PICTURE_UNREADABLE = 62906,
+    // What became of a print job the print server was sent.
+    IDS_PRINT_SENDING = 62920,
+    IDS_PRINT_CANCELLED = 62921,
+    IDS_PRINTER_WANTS_PASSWORD = 62922,
+    IDS_PRINTER_PASSWORD_REFUSED = 62923,
+    IDS_PRINTER_PAUSED = 62924,
+    IDS_PRINT_PASSWORD_PROMPT = 62925,
     // ----- Drawing attributes and the tools' context menu -----
     ID_LINE_COLOR_FIRST = 200,
     ID_LINE_COLOR_LAST = 215,

@@ -1,5 +1,6 @@
 #include "platform/ui/Print.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QAction>
@@ -16,19 +17,23 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
+#include <utility>
 
 #include "platform/ProgramState.h"
 #include "platform/SafeFile.h"
 #include "platform/Strings.h"
 #include "platform/gdi/QtGdi.h"
+#include "platform/ui/AliveWait.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/MessageTranslation.h"
+#include "platform/ui/PrintJob.h"
 #include "platform/ui/PrintServer.h"
 #include "platform/ui/WinApp.h"
 
@@ -117,34 +122,49 @@ std::unique_ptr<QPrinter> NewPrinter() {
     return std::make_unique<QPrinter>(QPrinter::HighResolution);
 }
 
-// The printer as the settings describe it; FALSE when the named printer cannot be had.
+// The printer as the settings describe it; FALSE when the named printer cannot be had. A printer
+// gets a PDF too, on its page as the print server described it, which the program hands over.
 bool Apply(QPrinter& printer, const CPrinterSettings& s) {
     QPageLayout layout;
     if (!LayoutOf(s, layout)) return false;
-    if (s.printerName.empty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setPageLayout(layout);
-    } else {
-        // The toolkit asks the server for the printer, which has just answered.
-        printer.setPrinterName(QString::fromStdString(s.printerName));
-        if (printer.outputFormat() != QPrinter::NativeFormat) return false;
-        printer.setPageSize(layout.pageSize());
-        printer.setPageOrientation(layout.orientation());
-    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageLayout(layout);
     printer.setCopyCount(std::max(1, s.copies));
     return true;
 }
 
-// Whether the file ends as the toolkit ends a PDF: "startxref", the offset of the cross-reference
-// table, "%%EOF". A write the disk refused leaves it shorter; the refusal's errno is found by
-// writing one byte more (the file is discarded anyway).
-bool IsWholePdf(CSafeFile& pdf) {
-    const int fd = pdf.GetDescriptor();
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        pdf.Fail(errno, pdf.GetTargetPath());
-        return false;
+// What the print server is told besides the document, as the toolkit's own printing told it.
+std::vector<std::pair<std::string, std::string>> JobOptions(const CPrinterSettings& s) {
+    QPageLayout layout;
+    LayoutOf(s, layout);
+    std::string media = PaperNameOf(s);
+    if (media.empty()) media = layout.pageSize().key().toStdString();
+    std::vector<std::pair<std::string, std::string>> options = {{"media", media}};
+    if (s.copies > 1) options.emplace_back("copies", std::to_string(s.copies));
+    if (s.landscape) options.emplace_back("landscape", "");
+    return options;
+}
+
+// A file of no name for the pages a printer gets: nothing stays behind, whatever happens.
+int UnnamedPdf(CFileFailure& failure) {
+    std::error_code error;
+    const std::string folder = std::filesystem::temp_directory_path(error).string();
+    std::string path = (folder.empty() ? std::string("/tmp") : folder) + "/tessaray-print-XXXXXX";
+    const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0) {
+        failure = {errno, path.substr(0, path.rfind('/')), true};
+        return -1;
     }
+    ::unlink(path.c_str());
+    return fd;
+}
+
+// 0 when the file ends as the toolkit ends a PDF: "startxref", the offset of the cross-reference
+// table, "%%EOF"; else why not. A write the disk refused leaves it shorter; the refusal's errno is
+// found by writing one byte more (the file is discarded anyway).
+int PdfCutError(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return errno;
     std::string tail(static_cast<std::size_t>(std::min<off_t>(st.st_size, 1024)), '\0');
     bool whole = ::pread(fd, tail.data(), tail.size(), st.st_size - static_cast<off_t>(tail.size())) ==
                  static_cast<ssize_t>(tail.size());
@@ -157,10 +177,15 @@ bool IsWholePdf(CSafeFile& pdf) {
         whole = table > 0 && table < st.st_size && ::pread(fd, head, 4, table) == 4 &&
                 std::string_view(head, 4) == "xref";
     }
-    if (whole) return true;
+    if (whole) return 0;
     const int written = static_cast<int>(::pwrite(fd, "\n", 1, st.st_size));
-    pdf.Fail(written == 1 ? EIO : errno, pdf.GetTargetPath());
-    return false;
+    return written == 1 ? EIO : errno;
+}
+
+bool IsWholePdf(CSafeFile& pdf) {
+    const int cut = PdfCutError(pdf.GetDescriptor());
+    if (cut) pdf.Fail(cut, pdf.GetTargetPath());
+    return cut == 0;
 }
 
 // Why the server's printers cannot be had; empty when it answered.
@@ -191,10 +216,51 @@ void Keep(CPrintServerAnswer answer) {
     }
 }
 
+// The windows repaint while the server is asked.
+CPrintServerAnswer AskWithWindowsAlive() {
+    if (AfxPrintServerStandInSlot().Get()) return AskPrintServer();
+    const CPrintServerQuestion question;
+    const auto bound = std::chrono::milliseconds(std::max(1, AfxPrintServerTimeoutSlot().Get()));
+    AfxWaitWithWindowsAlive([&] { return question.IsAnswered() != FALSE; },
+                            std::chrono::steady_clock::now() + bound);
+    return question.Wait();
+}
+
 const CPrintServerAnswer& AskAndKeep() {
     const CWaitCursor wait;
-    Keep(AskPrintServer());
+    Keep(AskWithWindowsAlive());
     return Known();
+}
+
+// What the user is told of a job the server did not take.
+std::string JobFailureText(const std::string& queue, const CPrintJobResult& job) {
+    const std::string failed = AfxLoadString(IDS_PRINT_FAILED) + "\n";
+    switch (job.status) {
+        case CPrintJobResult::kRefused:
+            return AfxFormatString1(IDS_PRINTER_REFUSES_JOBS, queue) +
+                   (job.reason.empty() ? "" : "\n" + job.reason);
+        case CPrintJobResult::kNoAnswer:
+            return failed + AfxFormatString1(IDS_PRINTER_NO_ANSWER, job.server);
+        case CPrintJobResult::kUnreachable:
+            return failed + AfxFormatString1(IDS_PRINT_SERVER_UNREACHABLE, job.server);
+        case CPrintJobResult::kNeedsPassword:
+            return failed + AfxFormatString1(IDS_PRINTER_WANTS_PASSWORD, queue);
+        case CPrintJobResult::kPasswordRefused:
+            return failed + AfxFormatString1(IDS_PRINTER_PASSWORD_REFUSED, job.server);
+        case CPrintJobResult::kCancelled:
+            return AfxLoadString(IDS_PRINT_CANCELLED);
+        default:
+            return failed + job.reason;
+    }
+}
+
+// A job a paused queue took waits there: the user learns why nothing comes out.
+void TellIfPaused(const std::string& queue) {
+    const CPrintQueue* known = Known().Find(queue);
+    if (!known || !known->paused) return;
+    std::string text = AfxFormatString1(IDS_PRINTER_PAUSED, queue);
+    if (!known->reason.empty()) text += "\n" + known->reason;
+    AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
 }
 
 // TRUE when the printer takes jobs now; else tells which printer and why not.
@@ -279,15 +345,28 @@ CPrinterDC::CPrinterDC() = default;
 CPrinterDC::~CPrinterDC() {
     // The back end draws on the printer: it goes first. An unfinished PDF is dropped.
     DeleteDC();
+    DropJob();
+}
+
+void CPrinterDC::DropJob() {
+    if (m_jobPdf >= 0) ::close(m_jobPdf);
+    m_jobPdf = -1;
 }
 
 BOOL CPrinterDC::CreatePrinterDC(const CPrinterSettings& settings) {
     DeleteDC();
     m_pdf.reset();
+    DropJob();
     m_failure = {};
+    m_jobFailure.clear();
     auto printer = NewPrinter();
     if (!Apply(*printer, settings)) return FALSE;
-    if (settings.printerName.empty()) {
+    if (!settings.printerName.empty()) {
+        m_jobPdf = UnnamedPdf(m_failure);
+        if (m_jobPdf < 0) return FALSE;
+        printer->setOutputFileName(QString::fromStdString("/proc/self/fd/" + std::to_string(m_jobPdf)));
+        m_job = {settings.printerName, std::string(), JobOptions(settings)};
+    } else {
         if (settings.outputFile.empty()) return FALSE;
         auto pdf = std::make_unique<CSafeFile>();
         if (!pdf->Open(settings.outputFile)) {
@@ -301,14 +380,38 @@ BOOL CPrinterDC::CreatePrinterDC(const CPrinterSettings& settings) {
     }
     if (!AttachPrinter(*this, printer.get())) {
         m_pdf.reset();
+        DropJob();
         return FALSE;
     }
     m_printer = std::move(printer);
     return TRUE;
 }
 
+bool CPrinterDC::SendJob() {
+    const int fd = std::exchange(m_jobPdf, -1);
+    CPrintJobResult result;
+    if (const int cut = PdfCutError(fd)) {
+        std::error_code error;
+        m_failure = {cut, std::filesystem::temp_directory_path(error).string(), true};
+    } else {
+        m_job.title = m_printer ? m_printer->docName().toStdString() : std::string();
+        result = SubmitPrintJob(m_job, fd);
+        if (result.status != CPrintJobResult::kAccepted) m_jobFailure = JobFailureText(m_job.queue, result);
+    }
+    ::close(fd);
+    if (result.status != CPrintJobResult::kAccepted) return false;
+    TellIfPaused(m_job.queue);
+    return true;
+}
+
+std::string CPrinterDC::GetFailureText() const {
+    if (m_failure.error) return FileFailureText(m_failure);
+    return m_jobFailure.empty() ? AfxLoadString(IDS_PRINT_FAILED) : m_jobFailure;
+}
+
 int CPrinterDC::EndDoc() {
     const int ended = CDC::EndDoc();
+    if (m_jobPdf >= 0) return ended > 0 && !SendJob() ? 0 : ended;
     std::unique_ptr<CSafeFile> pdf = std::move(m_pdf);
     if (!pdf || ended <= 0) return ended;
     // The toolkit tells nothing of a failed write: a file without its whole trailer was cut.
@@ -322,6 +425,7 @@ int CPrinterDC::EndDoc() {
 int CPrinterDC::AbortDoc() {
     const int aborted = CDC::AbortDoc();
     m_pdf.reset();
+    DropJob();
     return aborted;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/FileFailure.h"
 #include "platform/gdi/DC.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/PrintJob.h"
 #include "resources/ResourceIds.h"
 
 class CSafeFile;
@@ -66,7 +67,9 @@ BOOL GetPrinterCaps(const CPrinterSettings& settings, CPrinterCaps* caps);
 // A device context on the settings' printer; drawing starts with StartDoc and ends with EndDoc,
 // which hands the job to the printer or puts the PDF file in place. The PDF is written on the
 // program's road for files (platform/SafeFile.h): checked whole before it takes its name, and a
-// name of any bytes is the name written.
+// name of any bytes is the name written. A printer's pages are a PDF the print server gets as a
+// job (platform/ui/PrintJob.h): EndDoc succeeds only when the server took it, and tells when the
+// printer is paused.
 class CPrinterDC : public CDC {
 public:
     CPrinterDC();
@@ -78,14 +81,23 @@ public:
     int AbortDoc() override;
     // What failed and where, when the PDF file could not be written; no error otherwise.
     const CFileFailure& GetFailure() const { return m_failure; }
+    // What the user is told when the document did not end on paper or in the file.
+    std::string GetFailureText() const;
     // A context that measures as the printer's and prints nothing, reckoned from what the print
     // server said last (it is not asked). FALSE where CreatePrinterDC would fail without asking.
     BOOL CreateInfoDC(const CPrinterSettings& settings);
 
 private:
+    bool SendJob();
+    void DropJob();
+
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<CSafeFile> m_pdf;
     CFileFailure m_failure;
+    // A printer's: the PDF of no name the job sends, and what the server said of it.
+    int m_jobPdf = -1;
+    CPrintJob m_job;
+    std::string m_jobFailure;
 };
 
 // Print dialog flags.

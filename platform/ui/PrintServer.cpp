@@ -22,7 +22,7 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kNoServer = "/nonexistent/print-server";
 
 const char* const kQueueAttributes[] = {
-    "printer-name",  "printer-is-accepting-jobs", "printer-state-message",
+    "printer-name",  "printer-is-accepting-jobs", "printer-state",      "printer-state-message",
     "media-default", "media-supported",           "media-col-database",
 };
 
@@ -100,6 +100,8 @@ CPrintQueue ReadQueue(ipp_t* response, ipp_attribute_t*& attr) {
             queue.name = IppText(attr);
         else if (!std::strcmp(name, "printer-is-accepting-jobs"))
             queue.accepting = ippGetBoolean(attr, 0) ? TRUE : FALSE;
+        else if (!std::strcmp(name, "printer-state"))
+            queue.paused = ippGetInteger(attr, 0) == IPP_PSTATE_STOPPED ? TRUE : FALSE;
         else if (!std::strcmp(name, "printer-state-message"))
             queue.reason = IppText(attr);
         else if (!std::strcmp(name, "media-default"))
@@ -119,9 +121,9 @@ CPrintQueue ReadQueue(ipp_t* response, ipp_attribute_t*& attr) {
     return queue;
 }
 
-bool IsLocalDefault(const std::string& server) {
+bool IsLocalDefault(const std::string& host) {
     if (std::getenv("CUPS_SERVER")) return false;
-    return server == "localhost" || (!server.empty() && server[0] == '/');
+    return host == "localhost" || (!host.empty() && host[0] == '/');
 }
 
 const char* NoPassword(const char*, http_t*, const char*, const char*, void*) {
@@ -132,10 +134,10 @@ int WaitUntil(http_t*, void* deadline) {
     return Clock::now() < *static_cast<Clock::time_point*>(deadline) ? 1 : 0;
 }
 
-CPrintServerAnswer AskNow(const std::string& server, Clock::time_point deadline) {
+CPrintServerAnswer AskNow(const std::string& host, Clock::time_point deadline) {
     cupsSetPasswordCB2(NoPassword, nullptr);
     CPrintServerAnswer answer;
-    answer.server = server;
+    answer.server = PrintServerName(host, ippPort());
     const auto left = [&] {
         return static_cast<int>(
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
@@ -144,12 +146,12 @@ CPrintServerAnswer AskNow(const std::string& server, Clock::time_point deadline)
         if (left() <= 0)
             answer.status = CPrintServerAnswer::kNoAnswer;
         else
-            answer.status = IsLocalDefault(answer.server) ? CPrintServerAnswer::kNoServer
-                                                          : CPrintServerAnswer::kUnreachable;
+            answer.status =
+                IsLocalDefault(host) ? CPrintServerAnswer::kNoServer : CPrintServerAnswer::kUnreachable;
         return answer;
     };
     int cancel = 0;
-    http_t* http = httpConnect2(answer.server.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+    http_t* http = httpConnect2(host.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                                 std::max(1, left()), &cancel);
     if (!http) return failed();
     httpSetTimeout(http, std::max(1, left()) / 1000.0, WaitUntil, &deadline);
@@ -192,6 +194,11 @@ const CPrinterPaper* CPrintQueue::FindPaper(std::string_view paper) const {
     return nullptr;
 }
 
+std::string PrintServerName(const std::string& host, int port) {
+    if (host.empty() || host[0] == '/') return host;
+    return (host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" + std::to_string(port);
+}
+
 const CPrintQueue* CPrintServerAnswer::Find(std::string_view name) const {
     for (const CPrintQueue& q : queues)
         if (q.name == name) return &q;
@@ -223,12 +230,12 @@ CPrintServerQuestion::CPrintServerQuestion() : m_state(std::make_shared<State>()
     try {
         std::thread([state = m_state] {
             // This thread's own settings of libcups: the server as the environment names it now.
-            const std::string server = cupsServer();
+            const std::string host = cupsServer();
             {
                 const std::lock_guard<std::mutex> lock(state->mutex);
-                state->server = server;
+                state->server = PrintServerName(host, ippPort());
             }
-            CPrintServerAnswer answer = AskNow(server, state->deadline);
+            CPrintServerAnswer answer = AskNow(host, state->deadline);
             {
                 const std::lock_guard<std::mutex> lock(state->mutex);
                 state->answer = std::move(answer);

@@ -33,6 +33,7 @@ struct CPrintQueue {
     std::string reason;     // the server's words on why it refuses them
     std::string defaultPaper;
     std::vector<CPrinterPaper> papers;
+    BOOL paused = FALSE;  // stopped ("cupsdisable"): jobs wait until it goes on
 
     // The paper of that name, else nullptr.
     const CPrinterPaper* FindPaper(std::string_view paper) const;
@@ -46,7 +47,7 @@ struct CPrintServerAnswer {
         kNoAnswer,     // connected, or still connecting, and nothing came within the bound
     };
     Status status = kNoServer;
-    // As the user set it up: "localhost", "print.example.com:631", a socket's path.
+    // As PrintServerName names it.
     std::string server;
     std::vector<CPrintQueue> queues;
     std::string defaultQueue;  // empty when the user and the server name none
@@ -54,6 +55,9 @@ struct CPrintServerAnswer {
     // The queue of that name, else nullptr.
     const CPrintQueue* Find(std::string_view name) const;
 };
+
+// The print server as messages name it: "host:port" (an IPv6 address in brackets), a socket's path.
+std::string PrintServerName(const std::string& host, int port);
 
 // Milliseconds a question to the print server may take (3000).
 CProgramSlot<int>& AfxPrintServerTimeoutSlot();

@@ -8,6 +8,7 @@
 #include "resources/ResourceIds.h"
 #include "tests/app/ShellTestSupport.h"
 #include "tests/interchange/DxfTestSupport.h"
+#include "tests/support/FakePrintServer.h"
 #include "tests/support/MutePrintServer.h"
 
 namespace {
@@ -78,6 +79,44 @@ TEST_F(CommandLineProgram, PrintingEverySampleEndsByItselfWithAPdfOrAFailingStat
     EXPECT_FALSE(fs::exists(dir + "/missing.pdf"));
 }
 
+// Before, a job the server refused ended with 0 and no word, and a queue that asks for a password
+// kept the print waiting for a box nobody could see.
+TEST_F(CommandLineProgram, APrintersJobEndsWithTheServersWord) {
+    using Fault = FakePrintServer::Fault;
+    const FakePrintServer server({{"office", Fault::kNone, ""},
+                                  {"quota", Fault::kRefuseJob, "Quota limit reached."},
+                                  {"locked", Fault::kPassword, ""},
+                                  {"paused", Fault::kPaused, ""}});
+    struct Row {
+        const char* queue;
+        int status;
+        std::string told;
+    };
+    const Row rows[] = {
+        {"office", 0, ""},
+        {"quota", 1, AfxFormatString1(IDS_PRINTER_REFUSES_JOBS, "quota") + " Quota limit reached."},
+        {"locked", 1, AfxFormatString1(IDS_PRINTER_WANTS_PASSWORD, "locked")},
+        {"paused", 0, AfxFormatString1(IDS_PRINTER_PAUSED, "paused")},
+    };
+    const std::string drawing = WriteCross("plan.qfd"), err = dir + "/stderr.txt";
+    std::vector<std::string> env = ProgramEnvironment();
+    env.push_back("CUPS_SERVER=" + server.Address());
+    std::erase(env, "QT_QPA_PLATFORM=offscreen");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.queue);
+        const std::size_t jobs = server.Jobs().size();
+        // Nobody answers a password box here: a print that waits for one is killed.
+        const int status =
+            RunProgram({TESSARAY_PROGRAM, "-pt", drawing, row.queue}, env, std::chrono::seconds(60), err);
+        EXPECT_EQ(status, row.status) << ReadFile(err);
+        const std::string told = ReadFile(err);
+        EXPECT_EQ(told.empty(), row.told.empty()) << told;
+        EXPECT_NE(told.find(row.told), std::string::npos) << told;
+        const std::vector<FakePrintServer::Job> made = server.Jobs();
+        EXPECT_EQ(made.size() > jobs && made.back().complete, row.status == 0);
+    }
+}
+
 // Before, a PDF the disk could not hold was reported as printed and the old one was cut; every print
 // waited on a print server that never answers, even one into a PDF file; and without a display the
 // program aborted.
@@ -120,7 +159,7 @@ TEST_F(CommandLineProgram, APdfNeedsNoPrintServerNorDisplayAndIsWrittenWholeOrTo
 
     // The application's printer: the silence is told, and the PDF beside the drawing printed.
     EXPECT_EQ(run({TESSARAY_PROGRAM, "-p", drawing}, env), 0);
-    EXPECT_NE(ReadFile(err).find(AfxFormatString1(IDS_PRINTER_NO_ANSWER, "127.0.0.1")), std::string::npos)
+    EXPECT_NE(ReadFile(err).find(AfxFormatString1(IDS_PRINTER_NO_ANSWER, mute.Address())), std::string::npos)
         << ReadFile(err);
     EXPECT_EQ(ReadFile(dir + "/plan.pdf").substr(0, 4), "%PDF");
 }

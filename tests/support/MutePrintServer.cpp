@@ -1,38 +1,8 @@
 #include "tests/support/MutePrintServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cstdlib>
-
-// Only listens: the system completes the connections and queues them, and nobody ever reads one.
-MutePrintServer::MutePrintServer() {
-    m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (m_listener < 0 || bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(m_listener, 64) != 0 ||
-        getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        std::abort();
-    m_address = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
-    if (const char* previous = std::getenv("CUPS_SERVER")) m_previous = previous;
-    setenv("CUPS_SERVER", m_address.c_str(), 1);
-}
-
-MutePrintServer::~MutePrintServer() {
-    close(m_listener);
-    if (m_previous)
-        setenv("CUPS_SERVER", m_previous->c_str(), 1);
-    else
-        unsetenv("CUPS_SERVER");
-}
 
 bool MutePrintServer::Asked() const {
-    pollfd waiting{m_listener, POLLIN, 0};
+    pollfd waiting{m_socket.Descriptor(), POLLIN, 0};
     return poll(&waiting, 1, 0) > 0;
 }

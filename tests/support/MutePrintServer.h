@@ -2,23 +2,18 @@
 // server does. While one lives, CUPS_SERVER names it.
 #pragma once
 
-#include <optional>
 #include <string>
+
+#include "tests/support/PrintServerSocket.h"
 
 class MutePrintServer {
 public:
-    MutePrintServer();
-    ~MutePrintServer();
-    MutePrintServer(const MutePrintServer&) = delete;
-    MutePrintServer& operator=(const MutePrintServer&) = delete;
-
     // "127.0.0.1:port", as CUPS_SERVER has it.
-    const std::string& Address() const { return m_address; }
+    const std::string& Address() const { return m_socket.Address(); }
     // Whether anybody has connected.
     bool Asked() const;
 
 private:
-    int m_listener = -1;
-    std::string m_address;
-    std::optional<std::string> m_previous;
+    // Only listens: the system completes the connections and queues them, and nobody ever reads one.
+    PrintServerSocket m_socket;
 };

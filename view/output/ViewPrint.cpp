@@ -151,12 +151,8 @@ BOOL MTessarayView::OnFilePrint(BOOL direct) {
             OnEndPrinting(dc, &info);
             printed = dc->EndDoc() > 0 && printed;
         }
-        // A PDF that could not be written says what failed and where.
-        if (!printed) {
-            const CFileFailure& failure = info.m_pDC->GetFailure();
-            AfxMessageBox(failure.error ? FileFailureText(failure) : AfxLoadString(IDS_PRINT_FAILED),
-                          MB_OK | MB_ICONEXCLAMATION);
-        }
+        // A PDF that could not be written says what failed and where, a job the server's reason.
+        if (!printed) AfxMessageBox(info.m_pDC->GetFailureText(), MB_OK | MB_ICONEXCLAMATION);
     }
     UpdatePrinterPage(TRUE);
     if (m_document) m_document->UpdateAllViews(nullptr);

@@ -7,8 +7,10 @@
 #include <QPrintPreviewWidget>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "document/Layer.h"
 #include "model/PaperInfo.h"
@@ -17,7 +19,9 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/Print.h"
+#include "platform/ui/PrintJob.h"
 #include "platform/ui/PrintServer.h"
+#include "tests/support/FakePrintServer.h"
 #include "tests/support/MutePrintServer.h"
 #include "tests/support/TestSupport.h"
 #include "tests/view/ViewTestSupport.h"
@@ -568,8 +572,81 @@ TEST_F(Printing, APrinterStartsFromItsOwnPaperAndThePdfFileFromTheSheets) {
     EXPECT_NEAR(page.heightMm, 297, kTolerance);
 }
 
-// Before, the print dialog, printing and preview all waited on such a server, again and again; and a
-// PDF named without a folder went to the program's working folder, not beside the drawing.
+// Before, the toolkit sent every job and reported none: a job refused as it was made (a quota) or
+// as its document came, or never answered, was printed; a password was asked in the toolkit's
+// English box, again after Cancel; and a paused queue took the job without a word.
+TEST_F(Printing, AJobIsPrintedOnlyWhenTheServerTookItAndOtherwiseToldWhy) {
+    using Fault = FakePrintServer::Fault;
+    const FakePrintServer server({{"office", Fault::kNone, ""},
+                                  {"quota", Fault::kRefuseJob, "Quota limit reached."},
+                                  {"fussy", Fault::kRefuseDocument, "Unsupported document-format"},
+                                  {"mute", Fault::kSilentJob, ""},
+                                  {"locked", Fault::kPassword, ""},
+                                  {"paused", Fault::kPaused, "Paused"}});
+    const CProgramSlot<int>::Override silence(AfxPrintJobSilenceSlot(), 500);
+    const std::string failed = AfxLoadString(IDS_PRINT_FAILED) + "\n";
+    const auto refused = [](const char* queue, const char* why) {
+        return AfxFormatString1(IDS_PRINTER_REFUSES_JOBS, queue) + "\n" + why;
+    };
+    const auto password = [](const char* given) {
+        DialogScript script;
+        if (!given) return script.Cancel();
+        return script.SetText(IDC_PRINT_USER, FakePrintServer::kUser).SetText(IDC_PRINT_PASSWORD, given).Ok();
+    };
+    struct Row {
+        const char* queue;
+        std::optional<DialogScript> passwordBox;
+        bool cancel;  // the progress box's Cancel
+        bool printed;
+        std::string told;
+    };
+    const Row rows[] = {
+        {"office", {}, false, true, ""},
+        {"quota", {}, false, false, refused("quota", "Quota limit reached.")},
+        {"fussy", {}, false, false, refused("fussy", "Unsupported document-format")},
+        {"mute", {}, false, false, failed + AfxFormatString1(IDS_PRINTER_NO_ANSWER, server.Address())},
+        {"mute", {}, true, false, AfxLoadString(IDS_PRINT_CANCELLED)},
+        {"locked", password(nullptr), false, false,
+         failed + AfxFormatString1(IDS_PRINTER_WANTS_PASSWORD, "locked")},
+        {"locked", password("wrong"), false, false,
+         failed + AfxFormatString1(IDS_PRINTER_PASSWORD_REFUSED, server.Address())},
+        {"locked", password(FakePrintServer::kPassword), false, true, ""},
+        {"paused", {}, false, true, AfxFormatString1(IDS_PRINTER_PAUSED, "paused") + "\nPaused"},
+    };
+    ViewHarness h(640, 480);
+    UseA4(h);
+    AfxGetPrinterSettings().copies = 2;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.queue) + (row.cancel ? " cancelled" : ""));
+        AfxGetPrinterSettings().printerName = row.queue;
+        const std::size_t jobs = server.Jobs().size();
+        DialogRunner runner;
+        if (row.passwordBox) runner.Script(IDD_PRINT_PASSWORD, *row.passwordBox);
+        if (row.cancel) runner.Script(kPrintProgressDialogId, DialogScript());
+        MessageBoxRecorder boxes;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(h.view->OnFilePrint(TRUE) != FALSE, row.printed);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+        std::string told;
+        for (const MessageBoxRecorder::Entry& box : boxes.Messages())
+            told += (told.empty() ? "" : "|") + box.text;
+        EXPECT_EQ(told, row.told);
+        EXPECT_EQ(runner.Opened(IDD_PRINT_PASSWORD), row.passwordBox.has_value());
+        EXPECT_EQ(runner.Dialogs().size(), (row.passwordBox ? 1u : 0u) + (row.cancel ? 1u : 0u));
+        const std::vector<FakePrintServer::Job> made = server.Jobs();
+        const bool complete = made.size() > jobs && made.back().complete;
+        EXPECT_EQ(complete, row.printed);
+        if (complete) {
+            EXPECT_EQ(made.back().document.substr(0, 5), "%PDF-");
+            EXPECT_EQ(made.back().attributes.at("media"), "A4");
+            EXPECT_EQ(made.back().attributes.at("copies"), "2");
+        }
+    }
+}
+
+// Before, the print dialog, printing and preview all waited on such a server, again and again; a
+// PDF named without a folder went to the program's working folder, not beside the drawing; the
+// window stood still while the server was asked, and messages named it without its port.
 TEST_F(Printing, AServerThatNeverAnswersIsToldAndThePdfFileNeedsNone) {
     const MutePrintServer mute;
     const CProgramSlot<int>::Override bound(AfxPrintServerTimeoutSlot(), 300);
@@ -583,10 +660,13 @@ TEST_F(Printing, AServerThatNeverAnswersIsToldAndThePdfFileNeedsNone) {
     MessageBoxRecorder boxes;
     h.doc.SetPathName(dir + "/plan.qfd", FALSE);
     runner.Script(1538, DialogScript().SetText(1152, "told.pdf").Ok());
+    bool turned = false;
+    QTimer::singleShot(50, [&] { turned = true; });
     h.view->SendCommand(57607);
+    EXPECT_TRUE(turned) << "the window's events wait for the server";
     EXPECT_EQ(AfxGetPrinterSettings().outputFile, dir + "/told.pdf");
     EXPECT_TRUE(std::filesystem::exists(dir + "/told.pdf"));
-    const std::string silent = AfxFormatString1(IDS_PRINTER_NO_ANSWER, "127.0.0.1");
+    const std::string silent = AfxFormatString1(IDS_PRINTER_NO_ANSWER, mute.Address());
     ASSERT_EQ(boxes.Messages().size(), 1u);
     EXPECT_EQ(boxes.Messages()[0].text, silent);
     AfxGetPrinterSettings().printerName = "office";
