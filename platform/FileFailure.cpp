@@ -26,6 +26,8 @@ UINT CauseOf(const CFileFailure& failure) {
             return IDS_FILE_TOO_LARGE;
         case ENAMETOOLONG:
             return IDS_FILE_NAME_TOO_LONG;
+        case EEXIST:
+            return IDS_FILE_NAME_TAKEN;
         case ENOMEM:
             return IDS_EXCEPTION_MEMORY;
         case ENOTSUP:
