@@ -10,6 +10,7 @@
 namespace {
 
 UINT CauseOf(const CFileFailure& failure) {
+    if (failure.create) return IDS_FOLDER_CANNOT_CREATE;
     switch (failure.error) {
         case EACCES:
         case EPERM:

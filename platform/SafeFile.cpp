@@ -135,7 +135,12 @@ BOOL CSafeFile::Open(const std::string& path, unsigned flags) {
     RemoveStaleSaveTemporaries(m_target);
     m_fd = MakeSaveTemporary(m_target, m_temp);
     if (m_fd < 0) {
-        Fail(errno, folder, true);
+        const int err = errno;
+        Fail(err, folder, true);
+        // The folder is there: what failed is making a file in it (a folder of the kernel's).
+        struct stat dir {};
+        m_failure.create =
+            (err == ENOENT || err == ENOTDIR) && ::stat(folder.c_str(), &dir) == 0 && S_ISDIR(dir.st_mode);
         return FALSE;
     }
     if (m_exists) {

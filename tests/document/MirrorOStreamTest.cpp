@@ -227,6 +227,14 @@ TEST(MirrorOStream, UnopenableTargetFailsAtOnceAndCreatesNothing) {
         EXPECT_EQ(FileFailureText(out.GetFailure()).rfind(AfxLoadString(IDS_FILE_NOT_FOUND), 0), 0u);
     }
     EXPECT_TRUE(FolderNames(dir).empty());
+    // Before, a folder of the kernel's, where no file can be made, was said not to be there.
+    if (!fs::is_directory("/proc/self")) GTEST_SKIP() << "no /proc";
+    MMirrorOStream out;
+    EXPECT_FALSE(out.Open("/proc/version.qfd", MMirrorOStream::kSafe));
+    EXPECT_EQ(
+        FileFailureText(out.GetFailure()).rfind(AfxLoadString(IDS_FOLDER_CANNOT_CREATE) + "\n\n\"/proc\"", 0),
+        0u)
+        << FileFailureText(out.GetFailure());
 }
 
 TEST(MirrorOStream, ReadOnlyDrawingIsNotReplaced) {
