@@ -4,8 +4,6 @@
 // old file is written in place and keeps them.
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
 
 struct stat;
@@ -22,6 +20,6 @@ bool CopyFileAttributes(const std::string& path, int fd);
 // entries of their own in the copy's ACL with the rights they have on the original, and the copy's
 // own group loses the group's rights: nobody may read the copy who could not read the original.
 // Without ACLs on the file system the original's owner may then not read the copy; the group's
-// rights are still taken away. false with errno set when the rights could not be set (the copy is
-// then left as private as it was made).
+// rights are still taken away. false with errno set when the rights could not all be set: the copy
+// then gives nobody more than the original does.
 bool ShareLikeOriginal(const std::string& path, const struct stat& st, int fd);

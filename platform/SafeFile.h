@@ -2,7 +2,8 @@
 // profile, the desktop entries. The new content goes to a temporary file beside the target
 // (platform/SaveTemporaries.h), every write is checked, and the file reaches the disk before it
 // takes the target's place, so that the target is at every moment the whole old file or the whole
-// new one. A save never changes who may open or write the file:
+// new one (or, while it is copied over in place, beside the whole old content). A save never
+// changes who may open or write the file:
 // - a symbolic link stays a link; the file it leads to gets the new content;
 // - the mode, the owner, the group, the ACL and the extended attributes stay; where the saver cannot
 //   give the new file the old one's owner and group, ACL or attributes, and where the file has more

@@ -27,8 +27,9 @@ int MakeSaveTemporary(const std::string& target, std::string& path);
 // Whether name (a file name without folder) is one that MakeSaveTemporary gives for target.
 bool IsSaveTemporaryOf(const std::string& target, std::string_view name);
 
-// Removes the temporary files of target and of its backups (".XBK", ".before-save") that saves killed before
-// their end left in its folder: regular files of this user, named as MakeSaveTemporary names them, last
-// changed before this process started and at least ten minutes ago, so that no save still under
-// way loses its file. Files of any other name stay. Returns the number removed.
+// Removes the temporary files of target and of its backups (".XBK", ".before-save") that saves
+// killed before their end left in its folder: regular files of this user, named as
+// MakeSaveTemporary names them, last changed before this process started and at least ten minutes
+// ago, so that no save still under way loses its file. Files of any other name stay, the backups
+// themselves too. Returns the number removed.
 int RemoveStaleSaveTemporaries(const std::string& target);
