@@ -231,7 +231,8 @@ BOOL MTessarayApp::OpenDocumentFile(const std::string& path) {
     if (opened || m_document->GetPathName().empty()) m_fileSeen = CFileStatus();
     if (opened) {
         m_document->SetPathName(path);
-        m_document->SetModifiedFlag(FALSE);
+        // The old content an unfinished save left differs from the file: closing asks to save it.
+        m_document->SetModifiedFlag(m_document->IsReadFromBackup() ? TRUE : FALSE);
         NoteFileSeen(path);
     }
     // Also after a failure: an import may have changed the drawing before it gave up.

@@ -2,12 +2,13 @@
 // good one. It writes on the program's one road for files (platform/SafeFile.h): a temporary file
 // beside the target, put in place on Close only when everything was written. The backup mode first
 // keeps the old target as "<name>.XBK"; the normal mode keeps the old file's identity, copying the
-// new content over it (and the old content back should that fail). The text is UTF-8 with "\n"
-// inside and is written to disk as code page 932 with CRLF, encoded as it goes.
+// new content over it after the old content was kept beside it as "<name>.before-save" (and copied
+// back should the overwrite fail). The text is UTF-8 with "\n" inside and is written to disk as code
+// page 932 with CRLF, encoded as it goes.
 //
-// At every moment of the safe and backup modes the target is either the complete old file or the
-// complete new one, and the backup the previous backup or the old target; the backup keeps the
-// old target's access and modification times, as a moved file would.
+// At every moment the target is either the complete old file or the complete new one or, while it
+// is copied over, beside the complete old content; the backup is the previous backup or the old
+// target and keeps the old target's access and modification times, as a moved file would.
 #pragma once
 
 #include <memory>

@@ -56,8 +56,11 @@ public:
     // ---- Framework ----
     BOOL OnNewDocument() override;
     // Imports by extension (".XDF", ".DXF", ".JWC"), otherwise the native file by its signature. A
-    // native file that cannot be read leaves the current drawing as it was.
+    // native file that cannot be read leaves the current drawing as it was. A file beside the backup
+    // of a write that did not finish is told of, and the backup offered in its place.
     BOOL OnOpenDocument(const std::string& path) override;
+    // The last open read the backup of an unfinished write: the drawing differs from its file.
+    bool IsReadFromBackup() const { return m_readFromBackup; }
     // Exports by extension (".EMF" through the view, ".DXF", ".JWC"), otherwise the native file
     // through the safe-save stream.
     BOOL OnSaveDocument(const std::string& path) override;
@@ -240,7 +243,8 @@ private:
     void TakeLayerOut(MLayer* layer, int index, MDocumentView* view);
     void PaperReplayed(MDocumentView* view);
     enum ImportResult { kNotAnImport, kImported, kImportFailed, kImportRefused };
-    ImportResult ImportByExtension(const std::string& path);
+    // The format by path's extension, the file read from read.
+    ImportResult ImportByExtension(const std::string& path, const std::string& read);
     void ResetForImport();
     void ReadSections(std::istream& is, Content& content);
     void Adopt(Content& content);
@@ -257,4 +261,5 @@ private:
     std::unique_ptr<MDocShapeArray> m_layers;
     MPaperInfo m_paper;
     std::unique_ptr<MCadView> m_offscreenView;
+    bool m_readFromBackup = false;
 };

@@ -22,6 +22,8 @@
 #include "platform/Exceptions.h"
 #include "platform/File.h"
 #include "platform/FileFailure.h"
+#include "platform/FileStatus.h"
+#include "platform/SafeFile.h"
 #include "platform/Strings.h"
 #include "platform/TextFile.h"
 #include "resources/ResourceIds.h"
@@ -50,6 +52,17 @@ SectionCode SectionOf(std::string_view name) {
 
 std::string UpperExtension(const std::string& path) {
     return AsciiUpper(PathExtension(path));
+}
+
+// The file to read for path: the old content that an unfinished write left beside it, when the
+// user takes it. Nobody there to answer (a print from the command line): the file as it is.
+std::string ChooseUnfinishedSave(const std::string& path) {
+    CFileStatus backup;
+    if (!AfxFindUnfinishedSave(path, backup)) return path;
+    const int answer = AfxMessageBox(AfxFormatString2(IDS_UNFINISHED_SAVE, path, backup.m_path),
+                                     MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
+    AfxAcknowledgeUnfinishedSave(backup);
+    return answer == IDYES ? backup.m_path : path;
 }
 
 // One value line, parsed on its own so that a missing value never consumes the next line. False
@@ -280,8 +293,10 @@ BOOL MTessarayDoc::ReadTextSections(std::istream& is) {
 
 BOOL MTessarayDoc::OnOpenDocument(const std::string& path) {
     m_fitOnFirstUpdate = 0;
+    m_readFromBackup = false;
     errno = 0;
-    switch (ImportByExtension(path)) {
+    const std::string read = ChooseUnfinishedSave(path);
+    switch (ImportByExtension(path, read)) {
         case kImported:
             SetModifiedFlag(FALSE);
             SetImported(1);
@@ -300,7 +315,7 @@ BOOL MTessarayDoc::OnOpenDocument(const std::string& path) {
 
     std::vector<BYTE> bytes;
     try {
-        bytes = ReadWholeFile(path);
+        bytes = ReadWholeFile(read);
     } catch (const CFileException& e) {
         if (e.m_cause == CFileException::invalidFile)
             AfxMessageBox(AfxFormatString1(IDS_FILE_NOT_REGULAR, path), MB_OK | MB_ICONEXCLAMATION);
@@ -312,7 +327,10 @@ BOOL MTessarayDoc::OnOpenDocument(const std::string& path) {
         return FALSE;
     }
 
-    return OpenNativeBytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path);
+    if (!OpenNativeBytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path))
+        return FALSE;
+    m_readFromBackup = read != path;
+    return TRUE;
 }
 
 BOOL MTessarayDoc::OpenNativeBytes(std::string_view bytes, const std::string& path) {
@@ -375,7 +393,7 @@ void MTessarayDoc::ResetForImport() {
     DeleteContents();
 }
 
-MTessarayDoc::ImportResult MTessarayDoc::ImportByExtension(const std::string& path) {
+MTessarayDoc::ImportResult MTessarayDoc::ImportByExtension(const std::string& path, const std::string& read) {
     const std::string ext = UpperExtension(path);
     MInterchangeFormat format;
     if (ext == ".XDF")
@@ -392,7 +410,7 @@ MTessarayDoc::ImportResult MTessarayDoc::ImportByExtension(const std::string& pa
     if (!reader) return kNotAnImport;
     // A file the reader refuses, or an import the user cancels, leaves the open drawing as it is.
     try {
-        if (!reader->Prepare(path)) return kImportRefused;
+        if (!reader->Prepare(read)) return kImportRefused;
     } catch (const std::bad_alloc&) {
         ReportFileError(ENOMEM);
         return kImportRefused;
@@ -401,7 +419,7 @@ MTessarayDoc::ImportResult MTessarayDoc::ImportByExtension(const std::string& pa
     ResetForImport();
     int ok = 0;
     try {
-        ok = reader->Read(path);
+        ok = reader->Read(read);
         if (ok && format == MInterchangeFormat::kDxf) {
             m_fitOnFirstUpdate = reader->GetFitOnFirstUpdate();
             m_importedExtentsValid = reader->GetExtentsValid();

@@ -10,6 +10,7 @@
 namespace {
 
 UINT CauseOf(const CFileFailure& failure) {
+    if (failure.create) return IDS_FOLDER_CANNOT_CREATE;
     switch (failure.error) {
         case EACCES:
         case EPERM:
@@ -26,6 +27,8 @@ UINT CauseOf(const CFileFailure& failure) {
             return IDS_FILE_TOO_LARGE;
         case ENAMETOOLONG:
             return IDS_FILE_NAME_TOO_LONG;
+        case EEXIST:
+            return IDS_FILE_NAME_TAKEN;
         case ENOMEM:
             return IDS_EXCEPTION_MEMORY;
         case ENOTSUP:

@@ -7,6 +7,7 @@ struct CFileFailure {
     int error = 0;        // errno; 0 when the cause is not known
     std::string path;     // the file or folder to blame; empty: none is named
     bool folder = false;  // path is the folder: the file itself is not to blame
+    bool create = false;  // the folder is there, but no file could be made in it
 };
 
 // The program's words for the cause first, then the place, then the system's own words (English on

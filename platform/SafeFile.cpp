@@ -8,6 +8,9 @@
 #include <climits>
 #include <vector>
 
+#include "platform/FileAttributes.h"
+#include "platform/FileInPlace.h"
+#include "platform/FileStatus.h"
 #include "platform/ProgramState.h"
 #include "platform/SaveTemporaries.h"
 
@@ -19,41 +22,6 @@ CProgramSlot<CSafeFile::StepHook>& StepHookSlot() {
 }
 
 constexpr int kMaxLinks = 40;  // as the system follows them
-
-bool WriteAll(int fd, std::string_view bytes, off_t at, int& err) {
-    while (!bytes.empty()) {
-        const ssize_t n =
-            at < 0 ? ::write(fd, bytes.data(), bytes.size()) : ::pwrite(fd, bytes.data(), bytes.size(), at);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            err = errno;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-        if (at >= 0) at += n;
-    }
-    return true;
-}
-
-// Copies the whole of in over the start of out; size gets the bytes copied. With hooked the step
-// hook may fail each piece after it was written, as a full disk would the next.
-bool CopyFrom(int in, int out, off_t& size, int& err, bool hooked = false) {
-    std::vector<char> chunk(1 << 16);
-    size = 0;
-    for (;;) {
-        const ssize_t r = ::pread(in, chunk.data(), chunk.size(), size);
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) {
-            err = errno;
-            return false;
-        }
-        if (r == 0) return true;
-        if (!WriteAll(out, std::string_view(chunk.data(), static_cast<std::size_t>(r)), size, err))
-            return false;
-        size += r;
-        if (hooked && (err = CSafeFile::RunHook(CSafeFile::kStepOverwrite)) != 0) return false;
-    }
-}
 
 mode_t CurrentUmask() {
     const mode_t mask = ::umask(022);
@@ -167,12 +135,20 @@ BOOL CSafeFile::Open(const std::string& path, unsigned flags) {
     RemoveStaleSaveTemporaries(m_target);
     m_fd = MakeSaveTemporary(m_target, m_temp);
     if (m_fd < 0) {
-        Fail(errno, folder, true);
+        const int err = errno;
+        Fail(err, folder, true);
+        // The folder is there: what failed is making a file in it (a folder of the kernel's).
+        struct stat dir {};
+        m_failure.create =
+            (err == ENOENT || err == ENOTDIR) && ::stat(folder.c_str(), &dir) == 0 && S_ISDIR(dir.st_mode);
         return FALSE;
     }
     if (m_exists) {
         m_mode = st.st_mode & 07777;
-        m_inPlace = (flags & kInPlace) || !TakeIdentity(m_fd, st);
+        // A new file in the old one's place would leave its other names on the old content, or
+        // belong to another, or let other people read it.
+        m_inPlace = (flags & kInPlace) || st.st_nlink > 1 || !TakeIdentity(m_fd, st) ||
+                    RunHook(kStepAttributes) != 0 || !CopyFileAttributes(m_target, m_fd);
     } else {
         m_mode = 0666 & ~CurrentUmask();
     }
@@ -203,7 +179,9 @@ BOOL CSafeFile::Commit() {
         return FALSE;
     }
     if (m_inPlace) {
-        if (!Overwrite()) {
+        const int err = RunHook(kStepRename);
+        if (err || !OverwriteInPlace(m_target, m_temp, m_failure)) {
+            Fail(err, m_target);
             Discard();
             RestoreBackup();
             return FALSE;
@@ -220,14 +198,9 @@ BOOL CSafeFile::Commit() {
         }
         m_temp.clear();
         // Makes the rename itself durable. The new file is in place whatever happens here.
-        if (RunHook(kStepSyncFolder) == 0) {
-            const int dir = ::open(FolderOfPath(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (dir >= 0) {
-                ::fsync(dir);
-                ::close(dir);
-            }
-        }
+        if (RunHook(kStepSyncFolder) == 0) SyncFolder(FolderOfPath(m_target));
     }
+    ForgetUnfinishedSave(m_target);
     // The backup the earlier save kept has been replaced for good.
     if (!m_oldBackup.empty()) ::unlink(m_oldBackup.c_str());
     m_oldBackup.clear();
@@ -262,11 +235,9 @@ bool CSafeFile::KeepBackup() {
         struct stat st {};
         bool ok = ::fstat(in, &st) == 0 || (err = errno, false);
         off_t size = 0;
-        if (ok) {
-            TakeIdentity(out, st);
-            ok = ::fchmod(out, st.st_mode & 07777) == 0 || (err = errno, false);
-        }
-        ok = ok && CopyFrom(in, out, size, err);
+        // Readable by whom the old file is, and nobody else: its ACL with it.
+        ok = ok && (ShareLikeOriginal(from, st, out) || (err = errno, false));
+        ok = ok && CopyFileContent(in, out, size, err);
         const timespec times[2] = {st.st_atim, st.st_mtim};
         ok = ok && (::futimens(out, times) == 0 || (err = errno, false));
         ok = ok && (::fsync(out) == 0 || (err = errno, false));
@@ -321,57 +292,20 @@ void CSafeFile::RestoreBackup() {
     m_oldBackup.clear();
 }
 
-// The in-place road: the old content is kept in a temporary file, the new content copied over the
-// old file and its end cut; when that fails the old content is copied back the same way.
-bool CSafeFile::Overwrite() {
-    if (const int err = RunHook(kStepRename)) {
-        Fail(err, m_target);
-        return false;
-    }
-    std::string keptPath;
-    const int target = ::open(m_target.c_str(), O_RDWR | O_CLOEXEC);
-    if (target < 0) {
-        Fail(errno, m_target);
-        return false;
-    }
-    const int kept = MakeSaveTemporary(m_target, keptPath);
-    if (kept < 0) {
-        const int err = errno;
-        ::close(target);
-        Fail(err, FolderOfPath(m_target), IsFolderError(err));
-        return false;
-    }
-    int err = 0;
-    off_t oldSize = 0, newSize = 0;
-    const int in = ::open(m_temp.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) err = errno;
-    const bool keptWhole =
-        in >= 0 && CopyFrom(target, kept, oldSize, err) && (::fsync(kept) == 0 || (err = errno, false));
-    const bool ok = keptWhole && CopyFrom(in, target, newSize, err, true) &&
-                    (::ftruncate(target, newSize) == 0 || (err = errno, false)) &&
-                    (::fsync(target) == 0 || (err = errno, false));
-    bool restored = true;
-    if (keptWhole && !ok) {
-        int ignored = 0;
-        off_t size = 0;
-        restored = CopyFrom(kept, target, size, ignored) && ::ftruncate(target, oldSize) == 0 &&
-                   ::fsync(target) == 0;
-    }
-    if (in >= 0) ::close(in);
-    ::close(kept);
-    ::close(target);
-    if (restored) ::unlink(keptPath.c_str());
-    if (ok) return true;
-    // Where the old content could not be put back, the file that holds it is named.
-    Fail(err, restored ? m_target : keptPath);
-    return false;
-}
-
 BOOL WriteFileSafely(const std::string& path, std::string_view bytes, CFileFailure* failure) {
     CSafeFile file;
     const BOOL ok = file.Open(path) && file.Write(bytes) && file.Commit();
     if (!ok && failure) *failure = file.GetFailure();
     return ok;
+}
+
+BOOL AfxFindUnfinishedSave(const std::string& path, CFileStatus& backup) {
+    backup = CFileStatus();
+    std::string file;
+    if (ResolveLinks(path, file) != 0) return FALSE;
+    const std::string kept = InPlaceBackupPathOf(file);
+    struct stat st {};
+    return ::lstat(kept.c_str(), &st) == 0 && S_ISREG(st.st_mode) && AfxGetFileStatus(kept, backup);
 }
 
 BOOL AfxIsFileReadOnly(const std::string& path) {

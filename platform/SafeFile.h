@@ -2,11 +2,14 @@
 // profile, the desktop entries. The new content goes to a temporary file beside the target
 // (platform/SaveTemporaries.h), every write is checked, and the file reaches the disk before it
 // takes the target's place, so that the target is at every moment the whole old file or the whole
-// new one. A save never changes who may open or write the file:
+// new one (or, while it is copied over in place, beside the whole old content). A save never
+// changes who may open or write the file:
 // - a symbolic link stays a link; the file it leads to gets the new content;
-// - the mode, the owner and the group stay; where the saver cannot give the new file the old one's
-//   owner and group, the new content is copied over the old file instead (as vim and Emacs do),
-//   after a copy of the old content that is put back should the overwrite fail;
+// - the mode, the owner, the group, the ACL and the extended attributes stay; where the saver cannot
+//   give the new file the old one's owner and group, ACL or attributes, and where the file has more
+//   than one name (hard links), the new content is copied over the old file instead (as vim and
+//   Emacs do): platform/FileInPlace.h, whose visible backup "<name>.before-save" holds the old
+//   content until the overwritten file is on the disk;
 // - a file the user may not write is refused, although its folder would allow the rename.
 // A target that exists is copied over in place as well when the caller asks to keep the file's
 // identity (the normal save mode). With a backup the old target is kept as "<name>.XBK"; the backup
@@ -17,12 +20,15 @@
 #include <string_view>
 
 #include "platform/FileFailure.h"
+#include "platform/FileStatus.h"
 #include "platform/WinTypes.h"
 
 class CSafeFile {
 public:
     // Steps of a write, for tests that inject failures or end the process at a precise point.
-    // kStepOverwrite comes after each piece the in-place road has copied over the old file.
+    // kStepOverwrite comes after each piece the in-place road has copied over the old file;
+    // kStepAttributes before the new file is given the old one's ACL and attributes (a failure
+    // there, as a file system refusing them, sends the write in place).
     enum Step {
         kStepOpen,
         kStepWrite,
@@ -30,7 +36,8 @@ public:
         kStepBackup,
         kStepRename,
         kStepSyncFolder,
-        kStepOverwrite
+        kStepOverwrite,
+        kStepAttributes
     };
     // Called before each step; returning an errno value other than 0 makes that step fail with it.
     using StepHook = int (*)(Step step);
@@ -74,7 +81,6 @@ public:
 private:
     bool KeepBackup();
     void RestoreBackup();
-    bool Overwrite();
 
     int m_fd = -1;
     unsigned m_flags = 0;
@@ -93,6 +99,14 @@ private:
 // The whole of bytes as the new content of path, on the road above. FALSE with *failure set (when
 // given) when it was not written; the target is then as it was.
 BOOL WriteFileSafely(const std::string& path, std::string_view bytes, CFileFailure* failure = nullptr);
+
+// A write in place that did not finish (killed, or the machine stopped) leaves the old content
+// beside its file as "<name>.before-save". TRUE with that backup's state when the file path names
+// (links followed) has one.
+BOOL AfxFindUnfinishedSave(const std::string& path, CFileStatus& backup);
+// The user was told of the backup: the next write of its file may replace it with its own, and the
+// first write of the file that finishes removes it, while it is as it was when told.
+void AfxAcknowledgeUnfinishedSave(const CFileStatus& backup);
 
 // An existing file the road would refuse to replace, as the user may not write it.
 BOOL AfxIsFileReadOnly(const std::string& path);

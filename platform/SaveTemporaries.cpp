@@ -21,16 +21,23 @@ constexpr std::string_view kSuffix = ".tmp";
 constexpr std::string_view kRandomCharacters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
-// The target's file name as it begins its temporaries' names, cut so that they fit NAME_MAX.
-std::string_view TemporaryStem(std::string_view target) {
+constexpr std::string_view kInPlaceBackupSuffix = ".before-save";
+
+// The target's file name as it begins the name of a file beside it, cut on a whole character so
+// that the rest (of size) still fits NAME_MAX.
+std::string_view NameStem(std::string_view target, std::size_t rest) {
     const auto slash = target.find_last_of('/');
     std::string_view name = slash == std::string_view::npos ? target : target.substr(slash + 1);
-    const std::size_t room = NAME_MAX - kMarker.size() - kRandom.size() - kSuffix.size();
+    const std::size_t room = NAME_MAX - rest;
     if (name.size() <= room) return name;
     std::size_t cut = room;
     while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
         --cut;  // name[cut] continues a character: the cut goes before its first byte
     return name.substr(0, cut);
+}
+
+std::string_view TemporaryStem(std::string_view target) {
+    return NameStem(target, kMarker.size() + kRandom.size() + kSuffix.size());
 }
 
 bool IsStale(const std::string& path) {
@@ -54,6 +61,12 @@ std::string SaveBackupPathOf(std::string_view target) {
     const bool hasExtension =
         dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash);
     return std::string(hasExtension ? target.substr(0, dot) : target) + ".XBK";
+}
+
+std::string InPlaceBackupPathOf(std::string_view target) {
+    const std::string folder = FolderOfPath(target);
+    std::string path = target.find('/') == std::string_view::npos ? std::string() : folder + "/";
+    return path.append(NameStem(target, kInPlaceBackupSuffix.size())).append(kInPlaceBackupSuffix);
 }
 
 int MakeSaveTemporary(const std::string& target, std::string& path) {
@@ -83,12 +96,15 @@ bool IsSaveTemporaryOf(const std::string& target, std::string_view name) {
 int RemoveStaleSaveTemporaries(const std::string& target) {
     const std::string folder = FolderOfPath(target);
     const std::string backup = SaveBackupPathOf(target);
+    const std::string kept = InPlaceBackupPathOf(target);
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return 0;
     int removed = 0;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
-        if (!IsSaveTemporaryOf(target, name) && !IsSaveTemporaryOf(backup, name)) continue;
+        if (!IsSaveTemporaryOf(target, name) && !IsSaveTemporaryOf(backup, name) &&
+            !IsSaveTemporaryOf(kept, name))
+            continue;
         const std::string path = folder + "/" + std::string(name);
         if (IsStale(path) && ::unlink(path.c_str()) == 0) ++removed;
     }

@@ -458,6 +458,12 @@ enum : unsigned int {
     // The same refused by the file's folder, not the file; a name longer than the system allows.
     IDS_FOLDER_NO_PERMISSION = 62842,
     IDS_FILE_NAME_TOO_LONG = 62843,
+    // The folder is there but no file can be made in it; the name a write needs beside its file is
+    // taken.
+    IDS_FOLDER_CANNOT_CREATE = 62844,
+    IDS_FILE_NAME_TAKEN = 62845,
+    // Opening a file beside the backup that an unfinished write in place left.
+    IDS_UNFINISHED_SAVE = 62846,
     IDS_FILE_NO_SPACE = 62833,
     IDS_FILE_NOT_FOUND = 62834,
     IDS_FILE_READ_ONLY = 62835,

@@ -14,6 +14,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "app/FilePrompt.h"
 #include "app/MainFrame.h"
@@ -333,6 +334,47 @@ TEST_F(Shell, AFileThatCannotBeOpenedIsReportedAndTheDrawingStays) {
     EXPECT_EQ(Doc()->GetLayers()->GetLayer(0)->GetSize(), 2);
     EXPECT_EQ(View()->GetTabCount(), Doc()->GetLayers()->GetLayerCount());
     EXPECT_FALSE(app.OpenDocumentFile(dir + "/missing.qfd"));
+}
+
+// Before, a drawing that a killed save left mixed opened without a word, and the whole old content
+// lay in a private temporary file that the next save removed.
+TEST_F(Shell, ADrawingAnUnfinishedSaveLeftTellsOfTheOldContentBesideItAndOffersIt) {
+    const std::string dir = MakeTempDir("app-unfinished");
+    const std::string path = dir + "/plan.qfd";
+    const std::string kept = path + ".before-save";
+    AddShapes(Doc());
+    ASSERT_TRUE(Doc()->OnSaveDocument(kept));  // the whole old drawing
+    ASSERT_TRUE(app.NewDocument());
+    Doc()->AppendShape(new MLineShape(MFloatPoint(0, 0), MFloatPoint(100, 100)), 0);
+    ASSERT_TRUE(Doc()->OnSaveDocument(path));  // what the unfinished save left
+    // Nobody there to answer (a print from the command line): told on standard error, and the file
+    // is read as it is.
+    for (const int answer : {IDNO, IDABORT, IDYES}) {
+        MessageBoxRecorder boxes(answer);
+        std::optional<CUnattendedScope> unattended;
+        if (answer == IDABORT) unattended.emplace("tessaray: ");
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(app.OpenDocumentFile(path));
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        if (answer == IDABORT)
+            EXPECT_EQ(err.find("[いいえ]\n"), err.size() - std::string("[いいえ]\n").size());
+        ASSERT_EQ(boxes.Messages().size(), answer == IDABORT ? 0u : 1u);
+        if (answer != IDABORT)
+            EXPECT_EQ(boxes.Messages()[0].text, AfxFormatString2(IDS_UNFINISHED_SAVE, path, kept));
+        EXPECT_EQ(Doc()->GetLayers()->GetLayer(0)->GetSize(), answer == IDYES ? 2 : 1);
+        EXPECT_EQ(Doc()->GetPathName(), path);
+        // The old content is not what the file holds: closing asks to save it.
+        EXPECT_EQ(Doc()->IsModified(), answer == IDYES);
+        EXPECT_TRUE(std::filesystem::exists(kept));
+    }
+    // The normal mode copies over the file: the copy the user was told of makes way, then goes.
+    MessageBoxRecorder boxes(IDNO);
+    GetOptionRecord().m_saveBackupMode = 0;
+    Frame()->SendCommand(ID_FILE_SAVE);
+    EXPECT_FALSE(std::filesystem::exists(kept));
+    ASSERT_TRUE(app.OpenDocumentFile(path));
+    EXPECT_EQ(Doc()->GetLayers()->GetLayer(0)->GetSize(), 2);
+    EXPECT_TRUE(boxes.Messages().empty());
 }
 
 TEST_F(Shell, WindowPlacementIsSavedAndRestored) {

@@ -8,12 +8,16 @@
 
 #include <climits>
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
 #include "document/MirrorOStream.h"
+#include "platform/FileFailure.h"
+#include "platform/SafeFile.h"
+#include "resources/ResourceIds.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -220,8 +224,17 @@ TEST(MirrorOStream, UnopenableTargetFailsAtOnceAndCreatesNothing) {
         EXPECT_TRUE(out.bad());
         EXPECT_FALSE(out.Close());
         EXPECT_EQ(out.GetError(), ENOENT);
+        EXPECT_EQ(FileFailureText(out.GetFailure()).rfind(AfxLoadString(IDS_FILE_NOT_FOUND), 0), 0u);
     }
     EXPECT_TRUE(FolderNames(dir).empty());
+    // Before, a folder of the kernel's, where no file can be made, was said not to be there.
+    if (!fs::is_directory("/proc/self")) GTEST_SKIP() << "no /proc";
+    MMirrorOStream out;
+    EXPECT_FALSE(out.Open("/proc/version.qfd", MMirrorOStream::kSafe));
+    EXPECT_EQ(
+        FileFailureText(out.GetFailure()).rfind(AfxLoadString(IDS_FOLDER_CANNOT_CREATE) + "\n\n\"/proc\"", 0),
+        0u)
+        << FileFailureText(out.GetFailure());
 }
 
 TEST(MirrorOStream, ReadOnlyDrawingIsNotReplaced) {
@@ -311,4 +324,41 @@ TEST(MirrorOStream, NormalModeWritesTheTargetDirectly) {
     out << "new\n";
     ASSERT_TRUE(out.Close());
     EXPECT_EQ(ReadBytes(target), "new\r\n");
+}
+
+// The copy of an unfinished write is the only whole old content: no write replaces it unless the
+// user was told of it at open, and no save takes it for a stale temporary.
+TEST(MirrorOStream, AFileInTheBackupsPlaceIsReplacedOnlyWhenTheUserWasToldOfIt) {
+    const std::string dir = MakeTempDir("mirror_kept_taken");
+    const std::string target = dir + "/plan.qfd", kept = target + ".before-save";
+    const struct {
+        bool told, changedSince;
+        int mode;
+        bool saved;
+    } cases[] = {{false, false, 0, false},
+                 {false, false, 2, true},
+                 {true, true, 0, false},
+                 {true, false, 0, true},
+                 {true, false, 2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.told) + std::to_string(c.changedSince) + std::to_string(c.mode));
+        ResetProgramState();
+        WriteBytes(target, "old\r\n");
+        WriteBytes(kept, "whole old\r\n");
+        const timespec hourAgo[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+        ::utimensat(AT_FDCWD, kept.c_str(), hourAgo, 0);
+        CFileStatus status;
+        ASSERT_TRUE(AfxFindUnfinishedSave(target, status));
+        EXPECT_EQ(status.m_path, kept);
+        if (c.told) AfxAcknowledgeUnfinishedSave(status);
+        if (c.changedSince) WriteBytes(kept, "another\r\n");
+        MMirrorOStream out;
+        out.Open(target, c.mode);
+        out << "new\n";
+        EXPECT_EQ(out.Close(), c.saved);
+        EXPECT_EQ(ReadBytes(target), c.saved ? "new\r\n" : "old\r\n");
+        EXPECT_EQ(fs::exists(kept), !(c.told && c.saved));
+        if (!c.saved)
+            EXPECT_EQ(FileFailureText(out.GetFailure()).rfind(AfxLoadString(IDS_FILE_NAME_TAKEN), 0), 0u);
+    }
 }
