@@ -97,18 +97,33 @@ std::unique_ptr<MGroupShape> MDXFReader::CopyWithinBudget(const MGroupShape& blo
         m_copies.lastLeftOut = true;
         return nullptr;
     }
-    // Member by member. What the placements it places anew lose and leave out gathers in the
-    // block's own records while the copy is made, and goes to the owner with it.
+    // Member by member, from the definition as read, its placements placed anew. The block's
+    // records hold for the time what the definition loses itself, and gather what those
+    // placements lose and leave out, which goes to the owner with the copy.
     m_expanded += kGroupWeight;
     auto copy = std::make_unique<MGroupShape>();
     if (block.HasBasePoint()) copy->SetBasePoint(block.GetCenter());
+    const auto aside = m_copies.asides.find(&block);
+    std::vector<MCadShape*> members;
+    if (aside != m_copies.asides.end())
+        members = aside->second.members;
+    else
+        for (int i = 0; i < block.GetShapeCount(); ++i)
+            members.push_back(block.GetShapeAt(i));
     const auto lost = m_blockSkipped.find(&block);
     const std::optional<KindCounts> kinds =
         lost == m_blockSkipped.end() ? std::nullopt : std::optional<KindCounts>(lost->second);
     const std::uint64_t leftOut = leftOutOf();
-    if (keeps) m_resolution[&block] = kResolving;  // a placement of the block inside it places nothing
-    CopyMembers(block, *copy, placement);
-    if (keeps) m_resolution[&block] = kResolved;
+    if (aside != m_copies.asides.end()) {
+        if (aside->second.lost)
+            m_blockSkipped[&block] = *aside->second.lost;
+        else
+            m_blockSkipped.erase(&block);
+    }
+    m_copies.leftOutOf[&block] = 0;
+    m_resolution[&block] = kResolving;  // a placement of the block inside it places nothing
+    CopyMembers(members, *copy, placement);
+    m_resolution[&block] = kResolved;
     if (copy->GetShapeCount() > 0) AddBlockLosses(placement.owner, block, 1);
     LeaveOut(placement.owner, leftOutOf());
     if (kinds)
@@ -126,11 +141,10 @@ std::unique_ptr<MGroupShape> MDXFReader::CopyWithinBudget(const MGroupShape& blo
     return copy;
 }
 
-bool MDXFReader::CopyMembers(const MGroupShape& from, MGroupShape& to, const Placement& placement) {
+void MDXFReader::CopyMembers(const std::vector<MCadShape*>& members, MGroupShape& to,
+                             const Placement& placement) {
     bool stopped = false;
-    for (int i = 0; i < from.GetShapeCount(); ++i) {
-        MCadShape* member = from.GetShapeAt(i);
-        if (!member) continue;
+    for (MCadShape* member : members) {
         if (stopped) {
             LeaveOut(placement.owner, ShapesIn(member));
             continue;
@@ -150,20 +164,9 @@ bool MDXFReader::CopyMembers(const MGroupShape& from, MGroupShape& to, const Pla
             to.AddShape(member->Duplicate());
             continue;
         }
-        // A copy placed in the definition, too heavy to be copied whole, as far as it goes.
-        const auto* group = dynamic_cast<const MGroupShape*>(member);
-        if (group && kGroupWeight < Remaining()) {
-            m_expanded += kGroupWeight;
-            auto part = std::make_unique<MGroupShape>();
-            if (group->HasBasePoint()) part->SetBasePoint(group->GetCenter());
-            stopped = !CopyMembers(*group, *part, placement);
-            if (part->GetShapeCount() > 0) to.AddShape(part.release());
-            continue;
-        }
         stopped = true;
         LeaveOut(placement.owner, ShapesIn(member));
     }
-    return !stopped;
 }
 
 bool MDXFReader::StaysInReach(double reach, const Placement& placement, const MFloatPoint& point) {
@@ -173,10 +176,25 @@ bool MDXFReader::StaysInReach(double reach, const Placement& placement, const MF
     return false;
 }
 
-bool MDXFReader::KeepsPlacements(const MGroupShape& block) {
+bool MDXFReader::ResolvesPlacements(MGroupShape& block) {
     const std::size_t full = FullWeightOf(block);
-    if (full == m_blocks.GetWeight(&block) || full <= Remaining() / 2) return false;
-    m_copies.keepingPlacements.insert(&block);
+    if (full == m_blocks.GetWeight(&block)) return true;  // none to resolve
+    if (full > Remaining() / 2) {
+        m_copies.keepingPlacements.insert(&block);
+        return false;
+    }
+    CopyBudget::Aside& aside = m_copies.asides[&block];
+    if (const auto lost = m_blockSkipped.find(&block); lost != m_blockSkipped.end())
+        aside.lost = lost->second;
+    for (int i = 0; i < block.GetShapeCount(); ++i) {
+        MCadShape* member = block.GetShapeAt(i);
+        if (PlacementMark* mark = PlacementMark::Of(member)) {
+            auto kept = std::make_unique<PlacementMark>(mark->GetPlacement());
+            member = kept.get();
+            m_copies.asideMarks.push_back(std::move(kept));
+        }
+        aside.members.push_back(member);
+    }
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -291,14 +292,15 @@ private:
     // left out is counted in shapes, for each copy of the block that lacks them.
     std::unique_ptr<MGroupShape> CopyWithinBudget(const MGroupShape& block, const Placement& placement,
                                                   const MFloatPoint& point);
-    // The members of from copied into to while they fit (groups that do not fit, member by member;
-    // placements kept in a definition placed anew); false once one was left out.
-    bool CopyMembers(const MGroupShape& from, MGroupShape& to, const Placement& placement);
+    // The members copied into to while they fit, the placements among them placed anew.
+    void CopyMembers(const std::vector<MCadShape*>& members, MGroupShape& to, const Placement& placement);
     // Whether the copy's numbers stay within kMaxReach placed at the point, its own reaching that far.
     bool StaysInReach(double reach, const Placement& placement, const MFloatPoint& point);
-    // Whether the block keeps its placements to place them in each copy: a whole copy of it would
-    // take more than half of what is left (one for the definition, one for the copy).
-    bool KeepsPlacements(const MGroupShape& block);
+    // Whether the definition's placements are to be resolved into it, when a whole copy of it takes
+    // no more than half of what is left (one for the definition, one for the copy); they are then
+    // set aside too, for copies made member by member. Otherwise the definition keeps them, and
+    // each copy places them anew.
+    bool ResolvesPlacements(MGroupShape& block);
     std::size_t FullWeightOf(const MGroupShape& block);
     // The shapes of a whole copy of the block, and of a shape with the placements it holds.
     std::uint64_t ShapesOf(const MGroupShape& block);
@@ -371,9 +373,16 @@ private:
         std::unordered_map<const MGroupShape*, std::uint64_t> shapes;     // of a whole copy
         std::unordered_map<const MGroupShape*, std::uint64_t> leftOutOf;  // of each copy of the block
         std::unordered_set<const MGroupShape*> keepingPlacements;
-        std::uint64_t leftOut = 0;  // shapes of the drawing's copies
-        int depth = 0;              // of the placement being placed
-        bool lastLeftOut = false;   // the last copy asked for was left out for the budget
+        // A resolved definition as read: its shapes and its placements, and what it loses itself.
+        struct Aside {
+            std::vector<MCadShape*> members;
+            std::optional<KindCounts> lost;
+        };
+        std::unordered_map<const MGroupShape*, Aside> asides;
+        std::vector<std::unique_ptr<MCadShape>> asideMarks;  // the placements set aside
+        std::uint64_t leftOut = 0;                           // shapes of the drawing's copies
+        int depth = 0;                                       // of the placement being placed
+        bool lastLeftOut = false;  // the last copy asked for was left out for the budget
     } m_copies;
     std::size_t m_expansionLimit = kDefaultExpansionLimit;
     std::size_t m_expanded = 0;

@@ -142,7 +142,7 @@ void MDXFReader::ResolveBlock(MGroupShape* block, int depth) {
     }
     if (m_resolution[block] != 0) return;
     m_resolution[block] = kResolving;
-    if (!KeepsPlacements(*block)) ReplacePlaceholders(block->GetMembers(), block, depth);
+    if (ResolvesPlacements(*block)) ReplacePlaceholders(block->GetMembers(), block, depth);
     m_resolution[block] = kResolved;
     m_blockNesting[block] = NestingOf(*block);
 }

@@ -413,7 +413,7 @@ TEST_F(DxfReader, BlocksPlacingBlocksStopAtTheLimit) {
     // Each level places the one below: seven levels ten times, five as arrays of ten by ten,
     // thirty twice (the second mirrored). The copies stop at the limit; those made first reach the
     // drawing (the definitions took it all, and the drawing stayed empty), and the shapes left out
-    // are told.
+    // are told, as is the entity the bottom block loses in each copy that was made.
     const struct {
         std::string placements;  // of "B%" (the level below)
         int levels;
@@ -429,7 +429,8 @@ TEST_F(DxfReader, BlocksPlacingBlocksStopAtTheLimit) {
     constexpr std::size_t kLimit = 200000;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.levels);
-        std::string blocks = "0|SECTION|2|BLOCKS|0|BLOCK|2|B0|10|0|20|0|0|LINE|10|0|20|0|11|1|21|0|0|ENDBLK|";
+        std::string blocks =
+            "0|SECTION|2|BLOCKS|0|BLOCK|2|B0|10|0|20|0|0|LINE|10|0|20|0|11|1|21|0|0|HELIX|0|ENDBLK|";
         for (int level = 1; level <= row.levels; ++level) {
             std::string placements = row.placements;
             for (std::size_t at; (at = placements.find('%')) != std::string::npos;)
@@ -449,8 +450,9 @@ TEST_F(DxfReader, BlocksPlacingBlocksStopAtTheLimit) {
         EXPECT_GT(lines, static_cast<int>(kLimit / 16 / 4));
         ASSERT_EQ(told.Messages().size(), 1u);
         const std::string leftOut = std::to_string(static_cast<std::uint64_t>(row.lines) - lines);
-        EXPECT_NE(told.Messages()[0].text.find("(" + leftOut + "個)"), std::string::npos)
-            << told.Messages()[0].text;
+        const std::string& text = told.Messages()[0].text;
+        EXPECT_NE(text.find("(" + leftOut + "個)"), std::string::npos) << text;
+        EXPECT_NE((text + "\n").find(" HELIX " + std::to_string(lines) + "\n"), std::string::npos) << text;
     }
 }
 
