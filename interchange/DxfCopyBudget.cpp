@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "interchange/DxfBlockCopy.h"
 #include "interchange/DxfPlacementMark.h"
@@ -22,6 +24,7 @@ constexpr std::size_t kGroupWeight = 8;
 // more than a byte (drawn from a font's fallback) three times one of a byte.
 constexpr std::size_t kTextWeight = 16, kTextLineWeight = 16, kNarrowWeight = 2, kWideWeight = 6;
 
+// Counts of nested copies stop at the largest number.
 std::uint64_t Sum(std::uint64_t a, std::uint64_t b) {
     return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max()
                                                              : a + b;
@@ -30,6 +33,23 @@ std::uint64_t Product(std::uint64_t a, std::uint64_t b) {
     return b != 0 && a > std::numeric_limits<std::uint64_t>::max() / b
                ? std::numeric_limits<std::uint64_t>::max()
                : a * b;
+}
+
+// A map's entry taken out, and put back (none: the entry goes).
+template <class Map>
+std::optional<typename Map::mapped_type> TakeEntry(Map& map, const typename Map::key_type& key) {
+    const auto it = map.find(key);
+    if (it == map.end()) return std::nullopt;
+    std::optional<typename Map::mapped_type> value(std::move(it->second));
+    map.erase(it);
+    return value;
+}
+template <class Map>
+void PutEntry(Map& map, const typename Map::key_type& key, std::optional<typename Map::mapped_type> value) {
+    if (value)
+        map[key] = std::move(*value);
+    else
+        map.erase(key);
 }
 
 template <class Placement>
@@ -80,26 +100,28 @@ std::unique_ptr<MGroupShape> MDXFReader::CopyWithinBudget(const MGroupShape& blo
                                                           const MFloatPoint& point) {
     m_copies.lastLeftOut = false;
     const bool keeps = m_copies.keepingPlacements.contains(&block);
-    const auto leftOutOf = [&] {
-        const auto it = m_copies.leftOutOf.find(&block);
-        return it == m_copies.leftOutOf.end() ? std::uint64_t{0} : it->second;
-    };
     const std::size_t weight = m_blocks.GetWeight(&block) + kGroupWeight;
     if (!keeps && weight <= Remaining()) {
         m_expanded += weight;
         AddBlockLosses(placement.owner, block, 1);
-        LeaveOut(placement.owner, leftOutOf());
+        LeaveOut(placement.owner, LeftOutOf(block));
         return std::unique_ptr<MGroupShape>(static_cast<MGroupShape*>(block.Duplicate()));
     }
     // No room for a group and a shape in it: the whole copy is left out.
-    if (Remaining() <= kGroupWeight) {
-        LeaveOut(placement.owner, Sum(ShapesOf(block), leftOutOf()));
-        m_copies.lastLeftOut = true;
+    std::unique_ptr<MGroupShape> copy;
+    if (Remaining() <= kGroupWeight)
+        LeaveOut(placement.owner, Sum(ShapesOf(block), LeftOutOf(block)));
+    else
+        copy = CopyAsRead(block, placement);
+    m_copies.lastLeftOut = !copy;
+    // Its own numbers were checked before; those of the placements it placed were not.
+    if (copy && keeps && placement.insert &&
+        !StaysInReach(ReachOf(*copy, copy->GetCenter()), placement, point))
         return nullptr;
-    }
-    // Member by member, from the definition as read, its placements placed anew. The block's
-    // records hold for the time what the definition loses itself, and gather what those
-    // placements lose and leave out, which goes to the owner with the copy.
+    return copy;
+}
+
+std::unique_ptr<MGroupShape> MDXFReader::CopyAsRead(const MGroupShape& block, const Placement& placement) {
     m_expanded += kGroupWeight;
     auto copy = std::make_unique<MGroupShape>();
     if (block.HasBasePoint()) copy->SetBasePoint(block.GetCenter());
@@ -110,34 +132,19 @@ std::unique_ptr<MGroupShape> MDXFReader::CopyWithinBudget(const MGroupShape& blo
     else
         for (int i = 0; i < block.GetShapeCount(); ++i)
             members.push_back(block.GetShapeAt(i));
-    const auto lost = m_blockSkipped.find(&block);
-    const std::optional<KindCounts> kinds =
-        lost == m_blockSkipped.end() ? std::nullopt : std::optional<KindCounts>(lost->second);
-    const std::uint64_t leftOut = leftOutOf();
-    if (aside != m_copies.asides.end()) {
-        if (aside->second.lost)
-            m_blockSkipped[&block] = *aside->second.lost;
-        else
-            m_blockSkipped.erase(&block);
-    }
-    m_copies.leftOutOf[&block] = 0;
+    // The block's records hold for the time what the definition loses itself, and gather what
+    // the placements placed anew lose and leave out, which goes to the owner with the copy.
+    std::optional<KindCounts> kinds = TakeEntry(m_blockSkipped, &block);
+    const std::optional<std::uint64_t> leftOut = TakeEntry(m_copies.leftOutOf, &block);
+    PutEntry(m_blockSkipped, &block, aside != m_copies.asides.end() ? aside->second.lost : kinds);
     m_resolution[&block] = kResolving;  // a placement of the block inside it places nothing
     CopyMembers(members, *copy, placement);
     m_resolution[&block] = kResolved;
     if (copy->GetShapeCount() > 0) AddBlockLosses(placement.owner, block, 1);
-    LeaveOut(placement.owner, leftOutOf());
-    if (kinds)
-        m_blockSkipped[&block] = *kinds;
-    else
-        m_blockSkipped.erase(&block);
-    m_copies.leftOutOf[&block] = leftOut;
-    if (copy->GetShapeCount() == 0) {
-        m_copies.lastLeftOut = true;
-        return nullptr;
-    }
-    // Its own numbers were checked before; those of the placements it placed were not.
-    if (keeps && placement.insert && !StaysInReach(ReachOf(*copy, copy->GetCenter()), placement, point))
-        return nullptr;
+    LeaveOut(placement.owner, TakeEntry(m_copies.leftOutOf, &block).value_or(0));
+    PutEntry(m_blockSkipped, &block, std::move(kinds));
+    PutEntry(m_copies.leftOutOf, &block, leftOut);
+    if (copy->GetShapeCount() == 0) return nullptr;
     return copy;
 }
 
@@ -244,10 +251,13 @@ void MDXFReader::LeaveOut(const MGroupShape* owner, std::uint64_t shapes) {
     if (!owner) m_expansionLimited = true;
 }
 
+std::uint64_t MDXFReader::LeftOutOf(const MGroupShape& block) const {
+    const auto it = m_copies.leftOutOf.find(&block);
+    return it == m_copies.leftOutOf.end() ? 0 : it->second;
+}
+
 void MDXFReader::LeaveOutOtherCells(const MGroupShape& block, const Placement& placement, int made) {
     if (!m_copies.lastLeftOut) return;
     const std::uint64_t others = CellsOf(placement) - static_cast<std::uint64_t>(made) - 1;
-    const auto inside = m_copies.leftOutOf.find(&block);
-    const std::uint64_t each = Sum(ShapesOf(block), inside == m_copies.leftOutOf.end() ? 0 : inside->second);
-    LeaveOut(placement.owner, Product(others, each));
+    LeaveOut(placement.owner, Product(others, Sum(ShapesOf(block), LeftOutOf(block))));
 }

@@ -292,6 +292,8 @@ private:
     // left out is counted in shapes, for each copy of the block that lacks them.
     std::unique_ptr<MGroupShape> CopyWithinBudget(const MGroupShape& block, const Placement& placement,
                                                   const MFloatPoint& point);
+    // A copy made member by member from the definition as read, as far as the budget goes.
+    std::unique_ptr<MGroupShape> CopyAsRead(const MGroupShape& block, const Placement& placement);
     // The members copied into to while they fit, the placements among them placed anew.
     void CopyMembers(const std::vector<MCadShape*>& members, MGroupShape& to, const Placement& placement);
     // Whether the copy's numbers stay within kMaxReach placed at the point, its own reaching that far.
@@ -307,6 +309,7 @@ private:
     std::uint64_t ShapesIn(MCadShape* shape);
     // Counts shapes left out of each copy of the owner (of the drawing without an owner).
     void LeaveOut(const MGroupShape* owner, std::uint64_t shapes);
+    std::uint64_t LeftOutOf(const MGroupShape& block) const;
     // The cells of an array after one left out for the budget are left out too.
     void LeaveOutOtherCells(const MGroupShape& block, const Placement& placement, int made);
     std::size_t Remaining() const { return m_expansionBudget - m_expanded; }
