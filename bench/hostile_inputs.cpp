@@ -4,9 +4,11 @@
 // 8 million numbers, an XDF text of 20 MB, a million nested groups, 10,000 damaged bitmaps, damaged
 // bitmaps whose pixels claim 128 MiB each (20 MB of them), a drawing that never ends (a link to
 // /dev/zero), and DXF block placements that ask for far more copies than are made (a MINSERT of a
-// million by a million in 194 bytes, 16 MB of INSERTs). Goal: each one printed in under 20 s and
-// 500 MB (the MINSERT, a file under 64 KB, in 300 MB), or refused (exit status 1 and a message on
-// stderr) within the same bounds.
+// million by a million in 194 bytes, 16 MB of INSERTs); and small files that cost far more than
+// their size: block copies of long texts, huge circles and faces at one spot, blocks nested eight,
+// five and thirty deep, DASHED lines whose lengths overflow, a dashed circle of radius 1e308 and a
+// wide line to a point 1e25 away. Goal: each one printed in under 20 s and 500 MB (a file under
+// 64 KB in 300 MB), or refused (exit status 1 and a message on stderr) within the same bounds.
 // Reports wall_s (the benchmark's time), cpu_s, peak_MB, exit_status (-N: ended by signal N), file_MB
 // and load1; the label tells whether the goal holds, and the same lines close the run on stderr. A
 // run is killed after 60 s, or above 2 GB resident so that the shared machine keeps its memory:
@@ -220,6 +222,81 @@ std::string DamagedClaims() {
     return Native(count, body);
 }
 
+// ---- Small files that cost far more than their size (each under 64 KB, in 300 MB)
+
+std::string DxfSections(const std::string& tables, const std::string& blocks, const std::string& entities) {
+    std::string out;
+    if (!tables.empty()) out += "0\nSECTION\n2\nTABLES\n" + tables + "0\nENDSEC\n";
+    if (!blocks.empty()) out += "0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n";
+    return out + "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
+}
+
+std::string DxfBlock(const std::string& name, const std::string& entities) {
+    return "0\nBLOCK\n8\n0\n2\n" + name + "\n70\n0\n10\n0\n20\n0\n" + entities + "0\nENDBLK\n";
+}
+
+std::string DxfInsert(const std::string& name, const std::string& more) {
+    return "0\nINSERT\n8\n0\n2\n" + name + "\n10\n0\n20\n0\n" + more;
+}
+
+// A block of the entity placed a thousand by a thousand times, the copies 0.001 apart: all on
+// the page, each as big as the drawing.
+std::string MinsertOf(const std::string& entity) {
+    return DxfSections("", DxfBlock("K", entity),
+                       DxfInsert("K", "70\n1000\n71\n1000\n44\n0.001\n45\n0.001\n"));
+}
+
+std::string DxfText(const std::string& text) {
+    return "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n1\n" + text + "\n";
+}
+
+std::string Repeated(const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+// An MTEXT of 8,000 words, 0.001 wide, in chunks of 250 characters.
+std::string MtextWords() {
+    const std::string words = Repeated("w ", 8000);
+    std::string entity = "0\nMTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n41\n0.001\n";
+    for (std::size_t i = 0; i + 250 < words.size(); i += 250)
+        entity += "3\n" + words.substr(i, 250) + "\n";
+    return MinsertOf(entity + "1\n" + words.substr(words.size() - words.size() % 250) + "\n");
+}
+
+// DASHED lines from -1e170 to 1e170 (their squared lengths overflow), as many as 64 KB hold.
+std::string DashedLines() {
+    const std::string dashed =
+        "0\nTABLE\n2\nLTYPE\n0\nLTYPE\n2\nDASHED\n70\n0\n3\n__ __\n72\n65\n73\n2\n40\n"
+        "0.75\n49\n0.5\n49\n-0.25\n0\nENDTAB\n";
+    std::string lines;
+    for (int i = 0; lines.size() < 63'000; ++i)
+        lines += "0\nLINE\n8\n0\n6\nDASHED\n10\n-1e170\n20\n" + std::to_string(-1 - i) +
+                 "e169\n11\n1e170\n21\n1e170\n";
+    return DxfSections(dashed, "", lines);
+}
+
+// Blocks placing the level below: levels deep, each by its placements ("%" the level below).
+std::string Nested(int levels, const std::string& placements) {
+    std::string blocks = DxfBlock("B0", "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n");
+    for (int level = 1; level <= levels; ++level) {
+        std::string inner = placements;
+        for (std::size_t at; (at = inner.find('%')) != std::string::npos;)
+            inner.replace(at, 1, std::to_string(level - 1));
+        blocks += DxfBlock("B" + std::to_string(level), inner);
+    }
+    return DxfSections("", blocks, DxfInsert("B" + std::to_string(levels), ""));
+}
+
+std::string TenInserts() {
+    std::string placements;
+    for (int k = 0; k < 10; ++k)
+        placements += "0\nINSERT\n8\n0\n2\nB%\n10\n" + std::to_string(k) + "\n20\n0\n";
+    return placements;
+}
+
 struct Input {
     const char* name;
     std::string (*make)();  // null: a link to /dev/zero
@@ -242,6 +319,30 @@ const Input kInputs[] = {
     {"inserts16MBx20.dxf", [] { return Inserts16MB(20); }},
     {"claims20MB.qfd", DamagedClaims},
     {"zero.qfd", nullptr},
+    // Texts weighed by their letters and lines, outlines by their points, nested copies kept as
+    // far as they go; lengths that overflow, and lines to far points, drawn as lines.
+    {"minsertText2000.dxf", [] { return MinsertOf(DxfText(std::string(2000, 'A'))); }, 300},
+    {"minsertKanji600.dxf", [] { return MinsertOf(DxfText(Repeated("\\U+6F22", 600))); }, 300},
+    {"minsertMtext8000.dxf", MtextWords, 300},
+    {"minsertCircle1e6.dxf", [] { return MinsertOf("0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n1e6\n"); }, 300},
+    {"minsertCircle1e250.dxf", [] { return MinsertOf("0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n1e250\n"); }, 300},
+    {"minsertTextSpot.dxf", [] { return MinsertOf(DxfText("A")); }, 300},
+    {"minsertSolidSpot.dxf",
+     [] { return MinsertOf("0\nSOLID\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n12\n0\n22\n1\n13\n1\n23\n1\n"); },
+     300},
+    {"dashed64KB.dxf", DashedLines, 300},
+    {"dashedCircle1e308.xdf", [] { return std::string("[ELEMENT]\nCIRCLE\n0 0 1e308 1 1\n[END]\n"); }, 300},
+    {"wideLine1e25.qfd", [] { return Native(1, "LINE\n\t280 190 1e25 -1e25 0 0 0.3 0 0 0 0\n"); }, 300},
+    {"nested8x10.dxf", [] { return Nested(8, TenInserts()); }, 300},
+    {"nestedMinsert5.dxf",
+     [] { return Nested(5, "0\nINSERT\n8\n0\n2\nB%\n10\n0\n20\n0\n70\n10\n71\n10\n44\n1\n45\n1\n"); }, 300},
+    {"nestedMirrored30.dxf",
+     [] {
+         return Nested(30,
+                       "0\nINSERT\n8\n0\n2\nB%\n10\n1\n20\n0\n0\nINSERT\n8\n0\n2\nB%\n10\n2\n20\n0\n"
+                       "210\n0\n220\n0\n230\n-1\n");
+     },
+     300},
 };
 
 // The input's path in dir; empty when it would pass 20 MB.
@@ -360,7 +461,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     std::cerr << "\nGoal: printed or refused in under " << kGoalSeconds << " s and " << kGoalMB
-              << " MB (the MINSERT in 300 MB); load " << bench::Load1() << "\n";
+              << " MB (files under 64 KB in 300 MB); load " << bench::Load1() << "\n";
     for (const std::string& line : Verdicts())
         std::cerr << line << "\n";
     benchmark::Shutdown();

@@ -45,8 +45,8 @@ constexpr const char* kBinaryText = "バイナリ形式のDXFファイルは読�
 constexpr const char* kCrOnlyText = "改行コードが CR だけのDXFファイルは読み込めません。";
 constexpr const char* kLimitsText =
     "図面範囲 ($LIMMIN, $LIMMAX) が使えない値のため、図面範囲を使わずに読み込みました。";
-constexpr const char* kExpansionLimitedText =
-    "ブロックの配置が多すぎるため、配置できなかったブロックがあります。";
+// Then the count of shapes left out of the drawing.
+constexpr const char* kExpansionLimitedText = "ブロックの配置が多すぎるため、配置できなかった図形があります";
 constexpr const char* kNestingLimitedText =
     "ブロックの入れ子が深すぎるため、配置できなかったブロックがあります。";
 
@@ -397,7 +397,8 @@ void MDXFReader::ReportLosses() {
     if (m_unendedBlocks > 0)
         losses.Note("ENDBLK のないブロック (" + std::to_string(m_unendedBlocks) +
                     "個) は、次のブロックかセクションまでを読み込みました。");
-    if (m_expansionLimited) losses.Note(kExpansionLimitedText);
+    if (m_expansionLimited)
+        losses.Note(kExpansionLimitedText + (" (" + std::to_string(m_copies.leftOut) + "個)。"));
     if (m_nestingLimited) losses.Note(kNestingLimitedText);
     if (m_curveChanges.circlesToEllipses) losses.Note(AfxLoadString(IDS_DXF_CIRCLES_TO_ELLIPSES));
     if (m_curveChanges.circlesToPolylines) losses.Note(AfxLoadString(IDS_DXF_CIRCLES_TO_POLYLINES));

@@ -13,9 +13,11 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "document/Interchange.h"
@@ -99,11 +101,14 @@ public:
 
     // Block placements copy whole blocks, so a small file can ask for an enormous drawing (blocks
     // placing blocks placing blocks). The copies stop once they would add more than this much: a
-    // shape weighs 8 plus its vertex count, a text 16 a line, a group 8 besides its members (see
-    // also kExpansionPerPair). What was read stays.
+    // shape weighs what holding and drawing it costs, 8 plus the points of its outline (twice when
+    // filled), a text 16, 16 a line and 2 a letter (6 one of more than a byte), a group 8 besides
+    // its members (see also kExpansionPerPair). The copies made first stay, the last one as far as
+    // it goes. What was read stays.
     void SetExpansionLimit(std::size_t limit) { m_expansionLimit = limit; }
-    // TRUE when a placement was left out because of the limit. Told after the reading, as are
-    // placements left out for blocks nested deeper than the reader follows.
+    // TRUE when shapes of placements were left out because of the limit. Told after the reading,
+    // with their count, as are placements left out for blocks nested deeper than the reader
+    // follows.
     BOOL WasExpansionLimited() const { return m_expansionLimited; }
     // A bulged segment becomes an arc of points, as many as a circle has for the same turn. Once
     // the arcs of a reading have added this many points, the arcs that follow get fewer (a
@@ -292,6 +297,49 @@ private:
     // Cuts a text (or a layer name) longer than kMaxTextBytes between two characters, and notes it.
     void CutLongText(std::string& text);
     static std::size_t WeightOf(const MCadShape* shape);
+
+    // How far a block's own placements are resolved (m_resolution).
+    enum : int { kResolving = 1, kResolved = 2 };
+    // The budget of block copies (DxfCopyBudget.cpp). A copy that fits is made whole; one that
+    // does not is made member by member as far as the budget goes, the first ones kept. What is
+    // left out is counted in shapes, for each copy of the block that lacks them.
+    std::unique_ptr<MGroupShape> CopyWithinBudget(const MGroupShape& block, const Placement& placement,
+                                                  const MFloatPoint& point);
+    // A copy made member by member from the definition as read, as far as the budget goes.
+    std::unique_ptr<MGroupShape> CopyAsRead(const MGroupShape& block, const Placement& placement);
+    // The members copied into to while they fit, the placements among them placed anew.
+    void CopyMembers(const std::vector<MCadShape*>& members, MGroupShape& to, const Placement& placement);
+    // Whether the copy's numbers stay within kMaxReach placed at the point, its own reaching that far.
+    bool StaysInReach(double reach, const Placement& placement, const MFloatPoint& point);
+    // Whether the definition's placements are to be resolved into it, when a whole copy of it takes
+    // no more than half of what is left (one for the definition, one for the copy); they are then
+    // set aside too, for copies made member by member. Otherwise the definition keeps them, and
+    // each copy places them anew.
+    bool ResolvesPlacements(MGroupShape& block);
+    std::size_t FullWeightOf(const MGroupShape& block);
+    // The shapes of a whole copy of the block, and of a shape with the placements it holds.
+    std::uint64_t ShapesOf(const MGroupShape& block);
+    std::uint64_t ShapesIn(MCadShape* shape);
+    // Counts shapes left out of each copy of the owner (of the drawing without an owner).
+    void LeaveOut(const MGroupShape* owner, std::uint64_t shapes);
+    std::uint64_t LeftOutOf(const MGroupShape& block) const;
+    // The cells of an array after one left out for the budget are left out too.
+    void LeaveOutOtherCells(const MGroupShape& block, const Placement& placement, int made);
+    std::size_t Remaining() const { return m_expansionBudget - m_expanded; }
+    // Sets the depth of the placement being placed while it is.
+    class PlacingScope {
+    public:
+        PlacingScope(MDXFReader& reader, int depth) : m_reader(reader), m_outer(reader.m_copies.depth) {
+            reader.m_copies.depth = depth;
+        }
+        ~PlacingScope() { m_reader.m_copies.depth = m_outer; }
+        PlacingScope(const PlacingScope&) = delete;
+        PlacingScope& operator=(const PlacingScope&) = delete;
+
+    private:
+        MDXFReader& m_reader;
+        int m_outer;
+    };
     void SetupText(MCadShape* shape);
     void PlaceText(MTextShape* text, const MFloatPoint& point);
 
@@ -336,6 +384,22 @@ private:
     Ocs m_polylineOcs;
     std::vector<Vertex> m_vertices;
 
+    struct CopyBudget {
+        std::unordered_map<const MGroupShape*, std::size_t> fullWeight;   // of a whole copy
+        std::unordered_map<const MGroupShape*, std::uint64_t> shapes;     // of a whole copy
+        std::unordered_map<const MGroupShape*, std::uint64_t> leftOutOf;  // of each copy of the block
+        std::unordered_set<const MGroupShape*> keepingPlacements;
+        // A resolved definition as read: its shapes and its placements, and what it loses itself.
+        struct Aside {
+            std::vector<MCadShape*> members;
+            std::optional<KindCounts> lost;
+        };
+        std::unordered_map<const MGroupShape*, Aside> asides;
+        std::vector<std::unique_ptr<MCadShape>> asideMarks;  // the placements set aside
+        std::uint64_t leftOut = 0;                           // shapes of the drawing's copies
+        int depth = 0;                                       // of the placement being placed
+        bool lastLeftOut = false;  // the last copy asked for was left out for the budget
+    } m_copies;
     std::size_t m_expansionLimit = kDefaultExpansionLimit;
     std::size_t m_expanded = 0;
     // The lesser of m_expansionLimit and what the file's size allows, set when the reading ends.

@@ -11,15 +11,12 @@
 #include "document/Layer.h"
 #include "document/TessarayDoc.h"
 #include "interchange/DxfBlockCopy.h"
+#include "interchange/DxfPlacementMark.h"
 #include "interchange/DxfReader.h"
 #include "interchange/DxfReaderKeywords.h"
 #include "model/geometry/Geometry.h"
 #include "model/shapes/ShapeFactory.h"
-#include "model/shapes/ShapeMemory.h"
 #include "model/shapes/containers/GroupShape.h"
-#include "model/shapes/lines/PolygonShape.h"
-#include "model/shapes/text/MultiTextShape.h"
-#include "model/shapes/text/TextShape.h"
 #include "model/shapes/text/TextShapeBase.h"
 
 namespace {
@@ -29,35 +26,8 @@ enum : int { kBlockHeader = 1, kBlockOutside = 2, kBlockValues = 3, kBlockEntiti
 // Deeper nesting than the program keeps places nothing (a damaged file may chain blocks without
 // end).
 constexpr int kMaxBlockNesting = kMaxGroupNesting;
-enum : int { kResolving = 1, kResolved = 2 };
-// What a group weighs besides its members.
-constexpr std::size_t kGroupWeight = 8;
 
 }  // namespace
-
-// Where a placement's copy goes until every block is read: an empty group that holds its placement.
-class MDXFReader::PlacementMark : public MGroupShape {
-public:
-    explicit PlacementMark(Placement placement) : m_placement(std::move(placement)) {}
-    Placement& GetPlacement() { return m_placement; }
-
-    // Marks go once the placements are resolved, as the copies that replace them come.
-    static void* operator new(std::size_t size) { return shape_memory::AllocateTransient(size); }
-    static void operator delete(void* block, std::size_t size) noexcept {
-        shape_memory::ReleaseTransient(block, size);
-    }
-
-    // The shape as a placeholder, or null.
-    static PlacementMark* Of(MCadShape* shape) {
-        // Other shapes are told apart without a cast.
-        if (!shape || shape->GetRuntimeClass() != RUNTIME_CLASS(MGroupShape)) return nullptr;
-        if (static_cast<MGroupShape*>(shape)->GetShapeCount() != 0) return nullptr;
-        return dynamic_cast<PlacementMark*>(shape);
-    }
-
-private:
-    Placement m_placement;
-};
 
 void MDXFReader::HandleBlocks(int code, std::string_view value) {
     const std::string_view keyword = code == 0 ? DxfKeyword(value) : std::string_view();
@@ -172,7 +142,7 @@ void MDXFReader::ResolveBlock(MGroupShape* block, int depth) {
     }
     if (m_resolution[block] != 0) return;
     m_resolution[block] = kResolving;
-    ReplacePlaceholders(block->GetMembers(), block, depth);
+    if (ResolvesPlacements(*block)) ReplacePlaceholders(block->GetMembers(), block, depth);
     m_resolution[block] = kResolved;
     m_blockNesting[block] = NestingOf(*block);
 }
@@ -222,6 +192,7 @@ void MDXFReader::ReplacePlaceholders(MShapeArray& shapes, MGroupShape* owner, in
 }
 
 std::unique_ptr<MCadShape> MDXFReader::Place(const Placement& placement, int depth) {
+    const PlacingScope placing(*this, depth);
     const char* kind = placement.insert ? "INSERT" : "DIMENSION";
     MGroupShape* block = m_blocks.Find(placement.name);
     if (!block) {
@@ -276,6 +247,7 @@ std::unique_ptr<MCadShape> MDXFReader::Place(const Placement& placement, int dep
                     full = true;
             }
         }
+        if (full) LeaveOutOtherCells(*block, placement, cells->GetShapeCount());
         if (cells->GetShapeCount() > 0) placed = std::move(cells);
     }
     if (!placed) return nullptr;
@@ -293,23 +265,10 @@ std::unique_ptr<MGroupShape> MDXFReader::PlaceCopy(const MGroupShape& block, con
         // the program's own file could not give back) leaves the copy out.
         const auto [entry, added] = m_blockReach.try_emplace(&block, 0.0);
         if (added) entry->second = ReachOf(block, block.GetCenter());
-        const double scale = std::max({std::fabs(placement.sx), std::fabs(placement.sy), 1.0});
-        const double reach = std::max(std::fabs(point.x), std::fabs(point.y)) + 2 * scale * entry->second;
-        if (!(reach <= kMaxReach)) {
-            AddKind(LostKindsOf(placement.owner), "INSERT", 1);
-            return nullptr;
-        }
+        if (!StaysInReach(entry->second, placement, point)) return nullptr;
     }
-    // The copy's own group weighs as much as a shape: copies of a block of one line take twice
-    // what the line takes.
-    const std::size_t weight = m_blocks.GetWeight(&block) + kGroupWeight;
-    if (weight > m_expansionBudget || m_expanded > m_expansionBudget - weight) {
-        m_expansionLimited = true;
-        return nullptr;
-    }
-    m_expanded += weight;
-    AddBlockLosses(placement.owner, block, 1);
-    std::unique_ptr<MGroupShape> copy(static_cast<MGroupShape*>(block.Duplicate()));
+    std::unique_ptr<MGroupShape> copy = CopyWithinBudget(block, placement, point);
+    if (!copy) return nullptr;
     if (placement.insert) {
         copy->Move(point - copy->GetCenter());
         TransformCopy(*copy, placement, point);
@@ -371,24 +330,4 @@ void MDXFReader::ResolveByBlock(MCadShape* shape, COLORREF color, int lineStyle,
     if (shape->GetColor() == kByBlockColor) shape->SetColor(c);
     if (shape->TextStyle().color == kByBlockColor) shape->ChangeTextStyle(MTextStyleChange::Color(c));
     if (IsPlainFillOf(shape->GetFillStyle(), kByBlockColor)) shape->SetFillStyle(MFillStyle(c));
-}
-
-std::size_t MDXFReader::WeightOf(const MCadShape* shape) {
-    if (const auto* group = dynamic_cast<const MGroupShape*>(shape)) {
-        std::size_t weight = kGroupWeight;
-        for (int i = 0; i < group->GetShapeCount(); ++i)
-            weight += WeightOf(group->GetShapeAt(i));
-        return weight;
-    }
-    // A circle or an arc holds no outline of its own (it is worked out when drawn): only kept
-    // vertices weigh.
-    if (const auto* polygon = dynamic_cast<const MPolygonShape*>(shape))
-        return 8 + static_cast<std::size_t>(polygon->GetKeptVertexCount());
-    if (const auto* text = dynamic_cast<const MTextShape*>(shape)) {
-        // A text takes far more than a point to hold and to draw, and each of its lines again.
-        const std::string& string = text->GetString();
-        return 16 * (1 + static_cast<std::size_t>(std::count(string.begin(), string.end(), '\n'))) +
-               string.size() / 16;
-    }
-    return 8;
 }

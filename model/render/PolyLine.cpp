@@ -25,14 +25,31 @@ bool IsZeroLength(const MFloatPoint& a, const MFloatPoint& b) {
 }
 
 // Length and direction; the square root is all the precision the outlines need (far cheaper
-// than hypot for the many short pieces of a dashed line).
+// than hypot for the many short pieces of a dashed line), until the squares overflow (past some
+// 1e154) or vanish.
 double Length(const MFloatPoint& v) {
-    return std::sqrt(v.x * v.x + v.y * v.y);
+    const double squared = v.x * v.x + v.y * v.y;
+    if (squared <= std::numeric_limits<double>::max() && squared >= std::numeric_limits<double>::min())
+        return std::sqrt(squared);
+    return std::hypot(v.x, v.y);
+}
+
+// Whether every segment's length is a number (a dash walk along an infinite one never ends).
+bool HasFiniteLengths(const std::vector<MFloatPoint>& points) {
+    for (std::size_t i = 0; i + 1 < points.size(); ++i)
+        if (!std::isfinite(Length(points[i + 1] - points[i]))) return false;
+    return true;
 }
 MFloatPoint Unit(const MFloatPoint& v) {
     const double len = Length(v);
     if (len < kZeroTolerance) return {};
     return {v.x / len, v.y / len};
+}
+
+// From a to b, also where b - a overflows (a lengthened end would be no number).
+MFloatPoint Direction(const MFloatPoint& a, const MFloatPoint& b) {
+    const MFloatPoint d = b - a;
+    return std::isfinite(d.x) && std::isfinite(d.y) ? Unit(d) : Unit(b * 0.5 - a * 0.5);
 }
 
 bool Inside(const MFloatPoint& p, const MFloatRect& r) {
@@ -145,6 +162,8 @@ void MPolyLine::DrawStyled(MCadView* view, CDC* dc, const MFloatPoint* points, i
 
     // A thin continuous line wholly inside goes straight to logical points, without the copies.
     const bool patterned = style && !(style->m_dashes.GetSize() == 1 && style->m_dashes[0] == 0.0);
+    m_safe.SetNull();
+    if ((wide || patterned) && !m_visible.IsNull()) m_safe = SafeDocRect(view);
     if (!wide && !patterned &&
         ThinRunToLogical(view, points, count, closed, !closed && !IsMetafileDrawing())) {
         EmitLines(dc, auxiliary);
@@ -183,7 +202,7 @@ void MPolyLine::DrawStyled(MCadView* view, CDC* dc, const MFloatPoint* points, i
             // A pattern that repeats within a pixel or two looks continuous and would make a
             // piece for every few pixels of an arbitrarily long line: draw it continuous.
             const double pixels = period * std::max(std::fabs(view->unitScaleX), std::fabs(view->unitScaleY));
-            if (pixels >= kMinPatternPixels && std::isfinite(pixels)) {
+            if (pixels >= kMinPatternPixels && std::isfinite(pixels) && HasFiniteLengths(m_sequence)) {
                 continuous = false;
                 Dashed(m_sequence.data(), static_cast<int>(m_sequence.size()), wide);
             }
@@ -191,7 +210,7 @@ void MPolyLine::DrawStyled(MCadView* view, CDC* dc, const MFloatPoint* points, i
     }
     if (continuous) {
         if (wide)
-            Outline(m_sequence.data(), static_cast<int>(m_sequence.size()), !closed, false);
+            Widen(m_sequence.data(), static_cast<int>(m_sequence.size()), !closed, false);
         else
             Path(m_sequence.data(), static_cast<int>(m_sequence.size()), !closed && !IsMetafileDrawing());
     }
@@ -283,6 +302,35 @@ void MPolyLine::Outline(const MFloatPoint* seq, int n, bool extendEnds, bool str
     m_polygonCounts.push_back(static_cast<int>(m_side1.size() + m_side2.size()));
 }
 
+void MPolyLine::Widen(const MFloatPoint* seq, int n, bool extendEnds, bool strictJoins) {
+    bool inside = true;
+    for (int i = 0; i < n && inside && !m_safe.IsNull(); ++i)
+        inside = Inside(seq[i], m_safe);
+    if (inside) return Outline(seq, n, extendEnds, strictJoins);
+    // Half a width added to a point far out is lost in its rounding, and the outline would narrow
+    // to nothing there: the path is cut to the safe rectangle first (its cut ends lie far outside
+    // anything shown).
+    m_cut.clear();
+    const auto flush = [&] {
+        if (m_cut.size() >= 2) Outline(m_cut.data(), static_cast<int>(m_cut.size()), extendEnds, strictJoins);
+        m_cut.clear();
+    };
+    for (int i = 0; i + 1 < n; ++i) {
+        MFloatPoint from, to;
+        if (!ClipSegmentPoints(seq[i], seq[i + 1], m_safe, from, to)) {
+            flush();
+            continue;
+        }
+        if (m_cut.empty() || from != seq[i]) {
+            flush();
+            m_cut.push_back(from);
+        }
+        m_cut.push_back(to);
+        if (to != seq[i + 1]) flush();
+    }
+    flush();
+}
+
 void MPolyLine::Path(const MFloatPoint* seq, int n, bool lengthenEnd) {
     const std::size_t start = m_linePoints.size();
     m_linePoints.insert(m_linePoints.end(), seq, seq + n);
@@ -290,7 +338,7 @@ void MPolyLine::Path(const MFloatPoint* seq, int n, bool lengthenEnd) {
         // Lengthened by one pixel's diagonal so that the end pixel, which GDI leaves out, shows.
         for (int i = n - 1; i > 0; --i) {
             if (!IsZeroLength(seq[i - 1], seq[i])) {
-                m_linePoints.back() += Unit(seq[i] - seq[i - 1]) * m_pixelDiagonal;
+                m_linePoints.back() += Direction(seq[i - 1], seq[i]) * m_pixelDiagonal;
                 break;
             }
         }
@@ -330,7 +378,7 @@ struct MPolyLine::Walk {
         std::vector<MFloatPoint>& piece = line.m_piece;
         if (inPiece && piece.size() >= 2) {
             if (wide) {
-                line.Outline(piece.data(), static_cast<int>(piece.size()), false, true);
+                line.Widen(piece.data(), static_cast<int>(piece.size()), false, true);
             } else {
                 line.m_linePoints.insert(line.m_linePoints.end(), piece.begin(), piece.end());
                 line.m_lineCounts.push_back(static_cast<int>(piece.size()));
@@ -382,28 +430,71 @@ struct MPolyLine::Walk {
         pos += std::floor((target - pos) / period) * period;
         if (Dash()) Begin(a + u * pos);
     }
+
+    // The pieces along a..b (the visible part, and the periods that run into and out of it).
+    void Segment(const MFloatPoint& a, const MFloatPoint& b) {
+        const double length = Length(b - a);
+        const MFloatPoint u = (b - a) / length;
+        double t0 = 0.0, t1 = 1.0;
+        const bool shown = line.m_visible.IsNull() || ClipSegmentToRect(a, b, line.m_visible, t0, t1);
+        double pos = 0.0;
+        // The period begun on the segment before, where a piece may run on round the corner.
+        Along(a, b, u, pos, length, 0.0);
+        if (shown) {
+            SkipPeriods(a, u, pos, t0 * length);
+            Along(a, b, u, pos, length, t1 < 1.0 ? t1 * length : length);
+        }
+        // The last period, whose piece may run on into the next segment.
+        SkipPeriods(a, u, pos, length);
+        Along(a, b, u, pos, length, length);
+    }
+
+    // On by length without a piece (the part of the path left out); false when the length is too
+    // long for the place in the pattern to be told.
+    bool Skip(double length) {
+        if (length == 0.0) return true;
+        ClosePiece();
+        if (!std::isfinite(length)) return false;
+        while (length >= remaining) {
+            if (length - remaining == length) return false;
+            length -= remaining;
+            NextEntry();
+            if (index == 0 && length >= period) length = std::fmod(length, period);
+        }
+        remaining -= length;
+        return true;
+    }
+
+    // a..b as one piece, the pattern left where it was.
+    void Continuous(const MFloatPoint& a, const MFloatPoint& b) {
+        ClosePiece();
+        Begin(a);
+        line.m_piece.push_back(b);
+        ClosePiece();
+    }
 };
 
 void MPolyLine::Dashed(const MFloatPoint* seq, int n, bool wide) {
     Walk walk(*this, wide);
-    const bool clip = !m_visible.IsNull();
+    // Where the path leaves the safe rectangle the walk goes on by the length left out, and walks
+    // only the part inside: a point worked out along a segment from a far end is off by that end's
+    // rounding, which past some 1e20 is more than the page.
+    double skipped = 0.0;
     for (int s = 0; s + 1 < n && !walk.Full(); ++s) {
         const MFloatPoint a = seq[s], b = seq[s + 1];
         if (IsZeroLength(a, b)) continue;
-        const double length = Length(b - a);
-        const MFloatPoint u = (b - a) / length;
-        double t0 = 0.0, t1 = 1.0;
-        const bool shown = !clip || ClipSegmentToRect(a, b, m_visible, t0, t1);
-        double pos = 0.0;
-        // The period begun on the segment before, where a piece may run on round the corner.
-        walk.Along(a, b, u, pos, length, 0.0);
-        if (shown) {
-            walk.SkipPeriods(a, u, pos, t0 * length);
-            walk.Along(a, b, u, pos, length, t1 < 1.0 ? t1 * length : length);
+        MFloatPoint from = a, to = b;
+        if (!m_safe.IsNull() && !(Inside(a, m_safe) && Inside(b, m_safe)) &&
+            !ClipSegmentPoints(a, b, m_safe, from, to)) {
+            skipped += Length(b - a);
+            continue;
         }
-        // The last period, whose piece may run on into the next segment.
-        walk.SkipPeriods(a, u, pos, length);
-        walk.Along(a, b, u, pos, length, length);
+        skipped += Length(from - a);
+        if (walk.Skip(skipped))
+            walk.Segment(from, to);
+        else
+            walk.Continuous(from, to);
+        skipped = Length(b - to);
     }
     walk.ClosePiece();
 }
@@ -444,7 +535,7 @@ bool MPolyLine::ThinRunToLogical(MCadView* view, const MFloatPoint* points, int 
     if (lengthenEnd) {
         for (int i = count - 1; i > 0; --i) {
             if (!IsZeroLength(points[i - 1], points[i])) {
-                last += Unit(points[i] - points[i - 1]) * m_pixelDiagonal;
+                last += Direction(points[i - 1], points[i]) * m_pixelDiagonal;
                 break;
             }
         }

@@ -49,6 +49,8 @@ public:
 private:
     struct Walk;
     void Outline(const MFloatPoint* points, int count, bool extendEnds, bool strictJoins);
+    // Outline of the path's part within the safe rectangle.
+    void Widen(const MFloatPoint* points, int count, bool extendEnds, bool strictJoins);
     void Path(const MFloatPoint* points, int count, bool lengthenEnd);
     void Dashed(const MFloatPoint* seq, int count, bool wide);
     void Emit(MCadView* view, CDC* dc, bool wide, bool auxiliary);
@@ -65,10 +67,12 @@ private:
     double m_width = 0.0;          // drawing units
     double m_pixelDiagonal = 0.0;  // drawing units
     MFloatRect m_visible;          // normalised; all zero: no clipping
+    MFloatRect m_safe;             // where points map within the device's range; all zero: anywhere
     // Scratch lists, reused between calls; one drawing call at a time.
     std::vector<MFloatPoint> m_sequence;
     std::vector<MFloatPoint> m_piece;
     std::vector<MFloatPoint> m_side1, m_side2;
+    std::vector<MFloatPoint> m_cut;  // a run of the path cut to the safe rectangle
     std::vector<MFloatPoint> m_polygonPoints;
     std::vector<int> m_polygonCounts;
     std::vector<MFloatPoint> m_linePoints;

@@ -24,23 +24,6 @@ void Append(MCadView* view, const MFloatPoint& p, std::vector<POINT>& out) {
 // lines exactly up to 2^27, and the scroll position and centring add less than 2^26.
 constexpr double kSafeLogical = double(1 << 26);
 
-// The drawing rectangle whose points map within the safe range; all zero without a scale.
-MFloatRect SafeDocRect(const MCadView* view) {
-    MFloatRect r;
-    r.SetNull();
-    const double sx = view->unitScaleX, sy = view->unitScaleY;
-    if (sx == 0.0 || sy == 0.0 || !std::isfinite(sx) || !std::isfinite(sy)) return r;
-    const double x0 = -kSafeLogical / sx - view->OriginOffsetX(),
-                 x1 = kSafeLogical / sx - view->OriginOffsetX();
-    const double y0 = -kSafeLogical / sy - view->OriginOffsetY(),
-                 y1 = kSafeLogical / sy - view->OriginOffsetY();
-    r.left = std::min(x0, x1);
-    r.right = std::max(x0, x1);
-    r.bottom = std::min(y0, y1);
-    r.top = std::max(y0, y1);
-    return r;
-}
-
 // Whether the ring's bounds meet the rectangle.
 bool Meets(const MFloatPoint* ring, int n, const MFloatRect& r) {
     if (n <= 0) return false;
@@ -93,13 +76,72 @@ void ClipRing(const MFloatPoint* ring, int n, const MFloatRect& rect, std::vecto
             const MFloatPoint& q = a[(i + 1) % a.size()];
             const bool pi = in(p), qi = in(q);
             if (pi) b.push_back(p);
-            if (pi != qi) b.push_back(cut(p, q));
+            // From the end inside: a far vertex's rounding would move the cut by as much.
+            if (pi != qi) b.push_back(pi ? cut(p, q) : cut(q, p));
         }
         a.swap(b);
     }
 }
 
+// From p, inside the rectangle, to where the segment towards q leaves it (q itself when inside).
+MFloatPoint ExitPoint(const MFloatPoint& p, const MFloatPoint& q, const MFloatRect& r) {
+    double t0, t1;
+    if (!ClipSegmentToRect(p, q, r, t0, t1) || t1 >= 1.0) return q;
+    return p + (q - p) * t1;
+}
+
+// A point of a..b inside the rectangle. Halving towards it keeps each half on the segment as
+// closely as doubles can, where one step from a far end would miss by that end's rounding.
+bool PointInside(MFloatPoint a, MFloatPoint b, const MFloatRect& r, MFloatPoint& m) {
+    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y))
+        return false;
+    // Some 2,100 halvings take any finite segment down to one point.
+    for (int step = 0; step < 2200; ++step) {
+        double t0, t1;
+        if (!ClipSegmentToRect(a, b, r, t0, t1)) return false;
+        m = a * 0.5 + b * 0.5;
+        if (Inside(m, r)) return true;
+        (t0 + t1 < 1.0 ? b : a) = m;
+    }
+    return false;
+}
+
 }  // namespace
+
+MFloatRect SafeDocRect(const MCadView* view) {
+    MFloatRect r;
+    r.SetNull();
+    const double sx = view->unitScaleX, sy = view->unitScaleY;
+    if (sx == 0.0 || sy == 0.0 || !std::isfinite(sx) || !std::isfinite(sy)) return r;
+    const double x0 = -kSafeLogical / sx - view->OriginOffsetX(),
+                 x1 = kSafeLogical / sx - view->OriginOffsetX();
+    const double y0 = -kSafeLogical / sy - view->OriginOffsetY(),
+                 y1 = kSafeLogical / sy - view->OriginOffsetY();
+    r.left = std::min(x0, x1);
+    r.right = std::max(x0, x1);
+    r.bottom = std::min(y0, y1);
+    r.top = std::max(y0, y1);
+    return r;
+}
+
+bool ClipSegmentPoints(const MFloatPoint& a, const MFloatPoint& b, const MFloatRect& rect, MFloatPoint& from,
+                       MFloatPoint& to) {
+    const bool aInside = Inside(a, rect), bInside = Inside(b, rect);
+    if (aInside && bInside) {
+        from = a, to = b;
+        return true;
+    }
+    MFloatPoint m;
+    if (aInside)
+        m = a;
+    else if (bInside)
+        m = b;
+    else if (!PointInside(a, b, rect, m))
+        return false;
+    from = aInside ? a : ExitPoint(m, a, rect);
+    to = bInside ? b : ExitPoint(m, b, rect);
+    return true;
+}
 
 bool VisibleDocRect(MCadView* view, CDC* dc, double margin, MFloatRect& out) {
     out.SetNull();
@@ -199,40 +241,31 @@ void ClipAndConvertLines(MCadView* view, const MFloatRect& rect, const std::vect
             continue;
         }
         int open = 0;
+        const auto close = [&] {
+            if (open >= 2)
+                outCounts.push_back(open);
+            else
+                out.resize(out.size() - open);
+            open = 0;
+        };
         for (int i = 0; i + 1 < n; ++i) {
             double t0, t1;
+            MFloatPoint from = run[i], to = run[i + 1];
             bool shown = ClipSegmentToRect(run[i], run[i + 1], rect, t0, t1);
-            if (shown && cut.IsNull())
-                t0 = 0.0, t1 = 1.0;
-            else if (shown)
-                shown = ClipSegmentToRect(run[i], run[i + 1], cut, t0, t1);
+            if (shown && !cut.IsNull()) shown = ClipSegmentPoints(run[i], run[i + 1], cut, from, to);
             if (!shown) {
-                if (open >= 2)
-                    outCounts.push_back(open);
-                else
-                    out.resize(out.size() - open);
-                open = 0;
+                close();
                 continue;
             }
-            const MFloatPoint d = run[i + 1] - run[i];
-            if (!open || t0 > 0.0) {
-                if (open >= 2)
-                    outCounts.push_back(open);
-                else
-                    out.resize(out.size() - open);
-                Append(view, t0 > 0.0 ? run[i] + d * t0 : run[i], out);
+            if (!open || from != run[i]) {
+                close();
+                Append(view, from, out);
                 open = 1;
             }
-            Append(view, t1 < 1.0 ? run[i] + d * t1 : run[i + 1], out);
+            Append(view, to, out);
             ++open;
-            if (t1 < 1.0) {
-                outCounts.push_back(open);
-                open = 0;
-            }
+            if (to != run[i + 1]) close();
         }
-        if (open >= 2)
-            outCounts.push_back(open);
-        else
-            out.resize(out.size() - open);
+        close();
     }
 }

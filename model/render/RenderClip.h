@@ -17,6 +17,14 @@ bool VisibleDocRect(MCadView* view, CDC* dc, double margin, MFloatRect& out);
 // Parameters t0 <= t1 of the part of a..b inside the (normalised, y-up) rectangle.
 bool ClipSegmentToRect(const MFloatPoint& a, const MFloatPoint& b, const MFloatRect& rect, double& t0,
                        double& t1);
+// The part of a..b inside the rectangle as its two ends (a or b itself where that end lies inside).
+// Each cut is worked out from a point inside, not from the far end: a point 1e25 away holds no
+// digits for where its segment passes the rectangle.
+bool ClipSegmentPoints(const MFloatPoint& a, const MFloatPoint& b, const MFloatRect& rect, MFloatPoint& from,
+                       MFloatPoint& to);
+// The rectangle whose points map within the logical range the device context takes uncut; all
+// zero without a scale.
+MFloatRect SafeDocRect(const MCadView* view);
 // Polygons that meet the rectangle (all of them when it is all zero) converted to logical points,
 // cut only where they leave the range the device context takes, so that their pixels do not
 // depend on the area painted.

@@ -410,21 +410,50 @@ TEST_F(DxfReader, MissingFileGives62700) {
 }
 
 TEST_F(DxfReader, BlocksPlacingBlocksStopAtTheLimit) {
-    // Each level places the previous one ten times: 10^7 lines if nothing stopped it.
-    std::string blocks = "0|SECTION|2|BLOCKS|0|BLOCK|2|B0|10|0|20|0|0|LINE|10|0|20|0|11|1|21|0|0|ENDBLK|";
-    for (int level = 1; level <= 7; ++level) {
-        blocks += "0|BLOCK|2|B" + std::to_string(level) + "|10|0|20|0|";
-        for (int k = 0; k < 10; ++k)
-            blocks += "0|INSERT|2|B" + std::to_string(level - 1) + "|10|" + std::to_string(k) + "|20|0|";
-        blocks += "0|ENDBLK|";
+    // Each level places the one below: seven levels ten times, five as arrays of ten by ten,
+    // thirty twice (the second mirrored). The copies stop at the limit; those made first reach the
+    // drawing (the definitions took it all, and the drawing stayed empty), and the shapes left out
+    // are told, as is the entity the bottom block loses in each copy that was made.
+    const struct {
+        std::string placements;  // of "B%" (the level below)
+        int levels;
+        double lines;  // if nothing stopped them
+    } rows[] = {
+        {"0|INSERT|2|B%|10|0|20|0|0|INSERT|2|B%|10|1|20|0|0|INSERT|2|B%|10|2|20|0|0|INSERT|2|B%|10|3|20|0|"
+         "0|INSERT|2|B%|10|4|20|0|0|INSERT|2|B%|10|5|20|0|0|INSERT|2|B%|10|6|20|0|0|INSERT|2|B%|10|7|20|0|"
+         "0|INSERT|2|B%|10|8|20|0|0|INSERT|2|B%|10|9|20|0|",
+         7, 1e7},
+        {"0|INSERT|2|B%|10|0|20|0|70|10|71|10|44|1|45|1|", 5, 1e10},
+        {"0|INSERT|2|B%|10|1|20|0|0|INSERT|2|B%|10|2|20|0|210|0|220|0|230|-1|", 30, 1073741824.0},
+    };
+    constexpr std::size_t kLimit = 200000;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.levels);
+        std::string blocks =
+            "0|SECTION|2|BLOCKS|0|BLOCK|2|B0|10|0|20|0|0|LINE|10|0|20|0|11|1|21|0|0|HELIX|0|ENDBLK|";
+        for (int level = 1; level <= row.levels; ++level) {
+            std::string placements = row.placements;
+            for (std::size_t at; (at = placements.find('%')) != std::string::npos;)
+                placements.replace(at, 1, std::to_string(level - 1));
+            blocks += "0|BLOCK|2|B" + std::to_string(level) + "|10|0|20|0|" + placements + "0|ENDBLK|";
+        }
+        MessageBoxRecorder told;
+        MTessarayDoc file;
+        MDXFReader reader(file);
+        reader.SetExpansionLimit(kLimit);
+        EXPECT_EQ(reader.ReadBytes(Dxf(blocks + "0|ENDSEC|0|SECTION|2|ENTITIES|0|INSERT|2|B" +
+                                       std::to_string(row.levels) + "|10|0|20|0|0|ENDSEC|0|EOF")),
+                  1);
+        EXPECT_TRUE(reader.WasExpansionLimited());
+        // A copy of a line takes 16 of the limit, and its groups more: most of it went to the drawing.
+        const int lines = CountShapes(file)["LINE"];
+        EXPECT_GT(lines, static_cast<int>(kLimit / 16 / 4));
+        ASSERT_EQ(told.Messages().size(), 1u);
+        const std::string leftOut = std::to_string(static_cast<std::uint64_t>(row.lines) - lines);
+        const std::string& text = told.Messages()[0].text;
+        EXPECT_NE(text.find("(" + leftOut + "個)"), std::string::npos) << text;
+        EXPECT_NE((text + "\n").find(" HELIX " + std::to_string(lines) + "\n"), std::string::npos) << text;
     }
-    MDXFReader reader(doc);
-    reader.SetExpansionLimit(200000);
-    EXPECT_EQ(reader.ReadBytes(
-                  Dxf(blocks + "0|ENDSEC|0|SECTION|2|ENTITIES|0|INSERT|2|B7|10|0|20|0|0|ENDSEC|0|EOF")),
-              1);
-    EXPECT_TRUE(reader.WasExpansionLimited());
-    EXPECT_EQ(ShapeCount(), 0);  // the deepest levels stayed empty
 }
 
 TEST_F(DxfReader, ProgressIsShownAndCancelRemovesEverything) {

@@ -251,6 +251,52 @@ TEST_F(RenderTest, TinyPatternsDrawContinuousAndDeepZoomStaysBounded) {
     }
 }
 
+TEST_F(RenderTest, FarEndsDrawWhatANearerEndOfTheSameLineDraws) {
+    // Widened or cut from a point 1e25 away, whose rounding is larger than the page, a wide line
+    // became a black triangle and a thin one started at the corner; a dashed one past 1e154
+    // overflowed its length into four million pieces and drew nothing. Each row draws lines of
+    // exact direction (45 degrees), ends at base + (1, -1) * k * far, and compares them with the
+    // same ends at far = 1e4: dashed where the place in the pattern can be told, else continuous.
+    const auto image = [&](const MFloatPoint& a, const MFloatPoint& b, double width, int style, bool face) {
+        CDC dc;
+        dc.CreateImageDC(300, 300);
+        SelectInk(dc);
+        const MFloatPoint points[] = {a, b, {b.x, a.y}};
+        if (face)
+            faces.Draw(&view, &dc, points, 3);
+        else
+            lines.Draw(&view, &dc, points, 2, width, style, FALSE);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 300; ++x)
+                pixels.push_back(Pixel(dc, x, y));
+        return pixels;
+    };
+    const struct {
+        MFloatPoint base;
+        double k0, k1, width;
+        int style, nearStyle;
+        bool face;
+    } rows[] = {
+        {{8, -2}, 0, 1, 0.3, 0, 0, false}, {{8, -2}, 0, 1, 0.0, 0, 0, false},
+        {{8, -2}, 1, 0, 0.3, 0, 0, false}, {{8, -2}, 1, 0, 0.0, 0, 0, false},
+        {{0, 0}, -1, 1, 0.3, 0, 0, false}, {{0, 0}, -1, 1, 0.0, 0, 0, false},
+        {{8, -2}, 0, 1, 0.3, 1, 1, false}, {{0, 0}, -1, 1, 0.3, 1, 0, false},
+        {{0, 0}, -1, 1, 0.0, 1, 0, false}, {{8, -2}, 0, 1, 0.0, 0, 0, true},
+    };
+    const MFloatPoint diagonal(1, -1);
+    for (const auto& r : rows) {
+        // 1e170: the squares of the length overflow; 1e308: the difference of the ends does.
+        for (const double far : {1e25, 1e170, 1e308}) {
+            SCOPED_TRACE(testing::Message() << r.k0 << " " << r.width << " " << r.style << " " << far);
+            EXPECT_EQ(image(r.base + diagonal * (r.k0 * far), r.base + diagonal * (r.k1 * far), r.width,
+                            r.style, r.face),
+                      image(r.base + diagonal * (r.k0 * 1e4), r.base + diagonal * (r.k1 * 1e4), r.width,
+                            r.nearStyle, r.face));
+        }
+    }
+}
+
 TEST_F(RenderTest, HitTestImageFindsAOnePixelLineWithinTolerance) {
     // The pixel test of the shapes: a one-bit image over the square around the point, window
     // origin at its corner, the shape drawn in black, any black pixel a hit.
