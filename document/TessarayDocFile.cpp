@@ -246,7 +246,7 @@ void MTessarayDoc::Adopt(Content& c) {
         auto* layer = static_cast<MLayer*>(read.GetAt(i));
         read.SetAt(i, nullptr);
         const int index = m_layers->AddLayer(layer);
-        if (m_openPack) m_openPack->RecordInsert(layer, index);
+        if (m_openPack) m_openPack->RecordInsert(layer, index, NameShared(layer));
     }
     read.RemoveAll();
     if (c.hasCurrent) m_layers->m_current = c.layers->m_current;

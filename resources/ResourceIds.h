@@ -484,6 +484,8 @@ enum : unsigned int {
     IDS_PASTE_DAMAGED = 62904,
     IDS_PASTE_PICTURE_TOO_LARGE = 62905,
     IDS_PASTE_PICTURE_UNREADABLE = 62906,
+    // A layer that undo or redo put back under another name.
+    IDS_LAYER_RESTORED_RENAMED = 62928,
     // ----- Drawing attributes and the tools' context menu -----
     ID_LINE_COLOR_FIRST = 200,
     ID_LINE_COLOR_LAST = 215,
