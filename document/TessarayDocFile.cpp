@@ -72,6 +72,22 @@ bool ReadTwoDoubles(std::istream& is, double& a, double& b) {
     return true;
 }
 
+constexpr int kShortLayersListed = 10;
+
+bool IsBlank(std::string_view line) {
+    return line.find_first_not_of(" \t\r\v\f") == std::string_view::npos;
+}
+
+// As much of a name as a message shows: a damaged line may be of any length.
+std::string NameForMessage(const std::string& name) {
+    constexpr std::size_t kShown = 60;
+    if (name.size() <= kShown) return name;
+    std::size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+        --cut;
+    return name.substr(0, cut) + "…";
+}
+
 // The lines up to the next section line, as they stand.
 std::string CaptureSectionBody(std::istream& is) {
     std::string body;
@@ -101,8 +117,12 @@ struct MTessarayDoc::Content {
     MFloatPoint origin;
     double gridX = 1000.0;
     double gridY = 1000.0;
-    bool hasCurrent = false;  // a [LAYERS] header gave the current layer
-    bool sawEnd = false;      // the "[EOF]" line: a file without it was cut short
+    bool hasCurrent = false;       // a [LAYERS] header gave the current layer
+    bool sawEnd = false;           // the "[EOF]" line: a file without it was cut short
+    bool textAfterEnd = false;     // more than blank lines and comments after it
+    long long layersPromised = 0;  // the count line of [LAYERS]
+    std::string shortLayers;       // the layers with fewer shapes than their count, as listed
+    int shortLayerCount = 0;
     std::vector<ToolText> tools;
     MTextReadLosses losses;
 };
@@ -156,6 +176,15 @@ void MTessarayDoc::ReadSections(std::istream& is, Content& c) {
             SkipTextLine(is);
             continue;
         }
+        if (c.sawEnd && !c.textAfterEnd) {
+            // Sections after the end are still read, but a save cut short can leave the rest of the
+            // old drawing there: anything but blank lines and comments is told.
+            if (next != '[') {
+                c.textAfterEnd = !IsBlank(ReadTextLine(is));
+                continue;
+            }
+            c.textAfterEnd = true;
+        }
         SectionCode code = kNoSection;
         bool headerRead = false;
         if (next == '[') {
@@ -204,12 +233,14 @@ void MTessarayDoc::ReadSections(std::istream& is, Content& c) {
                 if (toolVersion == 1) c.tools.push_back({true, CaptureSectionBody(is)});
                 break;
             case kLayers:
-                c.layers->ReadLayersHeader(this, is);
+                c.layersPromised = c.layers->ReadLayersHeader(this, is);
                 c.hasCurrent = true;
                 break;
             case kLayer: {
                 auto layer = std::make_unique<MLayer>();
-                layer->ReadText(this, is);
+                // A count above the shapes that follow: a file cut, or spliced from two.
+                if (const long long missing = layer->ReadText(this, is); missing > 0)
+                    NoteShortLayer(c, layer->m_name, missing);
                 c.layers->AddLayer(layer.release());
                 afterShapes = true;
                 break;
@@ -236,6 +267,26 @@ void MTessarayDoc::ReadSections(std::istream& is, Content& c) {
             errno = 0;
             SkipTextLine(is);
         }
+    }
+    NoteWhatTheFileLost(c);
+}
+
+void MTessarayDoc::NoteShortLayer(Content& c, const std::string& name, long long missing) {
+    if (c.shortLayerCount++ < kShortLayersListed)
+        c.shortLayers += "\n    \"" + NameForMessage(name) + "\" " + std::to_string(missing);
+}
+
+void MTessarayDoc::NoteWhatTheFileLost(Content& c) {
+    if (c.textAfterEnd) c.losses.Note(AfxLoadString(IDS_NATIVE_TEXT_AFTER_END));
+    const long long layers = c.layers->GetLayerCount();
+    if (c.layersPromised > layers)
+        c.losses.Note(AfxFormatString2(IDS_NATIVE_LAYERS_MISSING, std::to_string(c.layersPromised),
+                                       std::to_string(layers)));
+    if (c.shortLayerCount > 0) {
+        std::string list = AfxLoadString(IDS_NATIVE_SHAPES_MISSING) + c.shortLayers;
+        if (const int more = c.shortLayerCount - kShortLayersListed; more > 0)
+            list += "\n    ... (" + std::to_string(more) + ")";
+        c.losses.Note(list);
     }
 }
 
@@ -317,11 +368,14 @@ BOOL MTessarayDoc::OnOpenDocument(const std::string& path) {
 
 BOOL MTessarayDoc::OpenNativeBytes(std::string_view bytes, const std::string& path) {
     if (bytes.empty()) {
-        // An empty file opens as a new drawing under its name.
+        // An empty file opens as a new drawing under its name. Said so: a drawing the system cut to
+        // nothing would otherwise look like a new one.
         DeleteContents();
         OnNewDocument();
         SetPathName(path, TRUE);
         SetModifiedFlag(FALSE);
+        AfxMessageBox("\"" + path + "\"\n\n" + AfxLoadString(IDS_NATIVE_EMPTY_FILE),
+                      MB_OK | MB_ICONINFORMATION);
         return TRUE;
     }
     const std::string_view signature = bytes.substr(0, kSignatureLength);
@@ -336,10 +390,14 @@ BOOL MTessarayDoc::OpenNativeBytes(std::string_view bytes, const std::string& pa
         TextInput is(DecodeTextFile(bytes));
         SkipTextLine(is);  // the rest of the signature line
         std::string version;
-        ReadValueLine(is, version);  // any version is accepted
+        ReadValueLine(is, version);
 
         // The file is read aside; the current drawing goes only when the reading has succeeded.
         Content c;
+        // Any version is read; another one may hold what this reader passes over.
+        if (int number = 0; !(TextInput(version) >> number) || number != 1)
+            c.losses.Note(
+                AfxFormatString1(IDS_NATIVE_OTHER_VERSION, version.empty() ? "?" : NameForMessage(version)));
         c.paper = m_paper;
         c.origin = m_origin;
         c.gridX = m_gridX;

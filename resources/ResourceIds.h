@@ -484,6 +484,12 @@ enum : unsigned int {
     IDS_PASTE_DAMAGED = 62904,
     IDS_PASTE_PICTURE_TOO_LARGE = 62905,
     IDS_PASTE_PICTURE_UNREADABLE = 62906,
+    // What the drawing file's reader found changed or missing.
+    IDS_NATIVE_EMPTY_FILE = 62920,
+    IDS_NATIVE_OTHER_VERSION = 62921,
+    IDS_NATIVE_TEXT_AFTER_END = 62922,
+    IDS_NATIVE_LAYERS_MISSING = 62923,
+    IDS_NATIVE_SHAPES_MISSING = 62924,
     // A layer that undo or redo put back under another name.
     IDS_LAYER_RESTORED_RENAMED = 62928,
     // ----- Drawing attributes and the tools' context menu -----
