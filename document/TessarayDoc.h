@@ -246,6 +246,7 @@ private:
     ImportResult ImportByExtension(const std::string& path);
     void ResetForImport();
     void ReadSections(std::istream& is, Content& content);
+    static void ReadGrid(std::istream& is, Content& content);
     static void NoteShortLayer(Content& content, const std::string& name, long long missing);
     // Notes what the sections read show to be missing from the file.
     static void NoteWhatTheFileLost(Content& content);

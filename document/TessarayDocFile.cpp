@@ -198,24 +198,21 @@ void MTessarayDoc::ReadSections(std::istream& is, Content& c) {
         }
         switch (code) {
             case kPaper:
-                c.paper.ReadText(is);
+                // Values that the view would divide by fall back; saving must not write those.
+                if (!c.paper.ReadText(is)) c.losses.Note(AfxLoadString(IDS_NATIVE_PAPER_REPLACED));
                 c.losses.MeasureOn(&c.paper);
                 break;
             case kOrigin: {
                 double x = 0.0, y = 0.0;
                 if (ReadTwoDoubles(is, x, y) && std::isfinite(x) && std::isfinite(y))
                     c.origin = MFloatPoint(x, y);
+                else
+                    c.losses.Note(AfxLoadString(IDS_NATIVE_ORIGIN_KEPT));
                 break;
             }
-            case kGrid: {
-                // A pitch the grid cannot use falls back to the default.
-                double x = 0.0, y = 0.0;
-                if (ReadTwoDoubles(is, x, y)) {
-                    c.gridX = std::isfinite(x) && x > 0 ? x : GetDefaultPaper().gridWidth;
-                    c.gridY = std::isfinite(y) && y > 0 ? y : GetDefaultPaper().gridHeight;
-                }
+            case kGrid:
+                ReadGrid(is, c);
                 break;
-            }
             case kTool: {
                 std::string line;
                 int version = 0;
@@ -269,6 +266,19 @@ void MTessarayDoc::ReadSections(std::istream& is, Content& c) {
         }
     }
     NoteWhatTheFileLost(c);
+}
+
+void MTessarayDoc::ReadGrid(std::istream& is, Content& c) {
+    // A pitch the grid cannot use falls back to the default.
+    double x = 0.0, y = 0.0;
+    const bool read = ReadTwoDoubles(is, x, y);
+    const bool usableX = std::isfinite(x) && x > 0;
+    const bool usableY = std::isfinite(y) && y > 0;
+    if (read) {
+        c.gridX = usableX ? x : GetDefaultPaper().gridWidth;
+        c.gridY = usableY ? y : GetDefaultPaper().gridHeight;
+    }
+    if (!read || !usableX || !usableY) c.losses.Note(AfxLoadString(IDS_NATIVE_GRID_REPLACED));
 }
 
 void MTessarayDoc::NoteShortLayer(Content& c, const std::string& name, long long missing) {

@@ -490,6 +490,9 @@ enum : unsigned int {
     IDS_NATIVE_TEXT_AFTER_END = 62922,
     IDS_NATIVE_LAYERS_MISSING = 62923,
     IDS_NATIVE_SHAPES_MISSING = 62924,
+    IDS_NATIVE_PAPER_REPLACED = 62925,
+    IDS_NATIVE_GRID_REPLACED = 62926,
+    IDS_NATIVE_ORIGIN_KEPT = 62927,
     // A layer that undo or redo put back under another name.
     IDS_LAYER_RESTORED_RENAMED = 62928,
     // ----- Drawing attributes and the tools' context menu -----

@@ -138,6 +138,8 @@ TEST_F(NativeFileLosses, WhatTheReaderLeavesOutIsToldOnceAndTheDrawingOpensUntit
     SetBinaryBlockCompression(true);
     const char* kAfterEnd =
         "図面の終わりを示す行 ([EOF]) の後にも続きがあります。保存の途中で壊れたファイルかもしれません。";
+    const char* kPaperReplaced =
+        "用紙の大きさか尺度か原点の位置に使えない値があったため、その値は既定の値に置き換えました。";
     const std::string picture = Picture(16384, 2731);  // half the pixels of all pictures, and more
     const struct {
         const char* name;
@@ -199,6 +201,16 @@ TEST_F(NativeFileLosses, WhatTheReaderLeavesOutIsToldOnceAndTheDrawingOpensUntit
          true, Headed("", "99")},
         {"no bytes at all", 0, "", "", "ファイルは空 (0バイト) でした。新しい図面として開きました。", false,
          ""},
+        {"a paper of no size at scale 0", 0, "", "LINE", kPaperReplaced, true,
+         Headed("[PAPER]\n\tA4\n\t0mm×0mm\n\t0 0\n\t1 : 0\n\t0\n\t1 6\n")},
+        {"a paper of negative sizes", 0, "", "LINE", kPaperReplaced, true,
+         Headed("[PAPER]\n\tA4\n\t297mm×210mm\n\t-297 -210\n\t1 : 100\n\t0.01\n\t1 6\n")},
+        {"a grid too fine for a number", 0, "", "LINE",
+         "グリッドの間隔に使えない値があったため、既定の間隔に置き換えました。", true,
+         Headed("[GRID]\n\t0 -1e-320\n")},
+        {"an origin that is no number", 0, "", "LINE",
+         "原点の座標に使えない値があったため、原点は読み込む前の位置のままです。", true,
+         Headed("[ORIGIN]\n\tnan 4\n")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
