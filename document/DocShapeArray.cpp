@@ -493,14 +493,16 @@ void MDocShapeArray::WriteText(CDocument* doc, std::ostream& os) const {
         GetLayer(i)->WriteText(doc, os);
 }
 
-void MDocShapeArray::ReadLayersHeader(CDocument* doc, std::istream& is) {
+long long MDocShapeArray::ReadLayersHeader(CDocument* doc, std::istream& is) {
     NoteChange();
     // Each value is parsed from its own line, so that a missing one never takes the next section's
     // header with it.
-    if (!is.good() || is.peek() == '[') return;
+    if (!is.good() || is.peek() == '[') return 0;
     TextInput value(ReadTextLine(is));
     int current = 0;
     if (value >> current) m_current = current;
-    // The count line, which the "[LAYER]" sections make redundant.
-    if (is.good() && is.peek() != '[') SkipTextLine(is);
+    if (!is.good() || is.peek() == '[') return 0;
+    TextInput countLine(ReadTextLine(is));
+    long long count = 0;
+    return countLine >> count ? count : 0;
 }

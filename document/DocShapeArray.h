@@ -122,9 +122,11 @@ public:
 
     // Inside the "[LAYERS]" section: TAB current, TAB layer count, then every layer.
     void WriteText(CDocument* doc, std::ostream& os) const;
-    // After the "[LAYERS]" line: the current index and the count line, which is not used (the layers
-    // come as "[LAYER]" sections). The index is taken as read; ClampCurrent makes it valid.
-    void ReadLayersHeader(CDocument* doc, std::istream& is);
+    // After the "[LAYERS]" line: the current index and the count line. The layers come as "[LAYER]"
+    // sections, one layer each whatever the count; the count is returned (0 when missing) so that
+    // the reader can tell layers the file lost. The index is taken as read; ClampCurrent makes it
+    // valid.
+    long long ReadLayersHeader(CDocument* doc, std::istream& is);
     void ClampCurrent();
 
     MLayerArray& GetLayers() { return m_layers; }

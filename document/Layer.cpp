@@ -45,7 +45,7 @@ void MLayer::WriteText(CDocument* doc, std::ostream& os) const {
     MShapeArray::WriteText(doc, os);
 }
 
-void MLayer::ReadText(CDocument* doc, std::istream& is) {
+long long MLayer::ReadText(CDocument* doc, std::istream& is) {
     // Only blanks and TABs before the name: an empty name must not make the next line the name.
     while (is.peek() == '\t' || is.peek() == ' ')
         is.get();
@@ -59,8 +59,8 @@ void MLayer::ReadText(CDocument* doc, std::istream& is) {
         is.clear();
     }
     SkipTextLine(is);
-    if (is.fail()) return;
-    MShapeArray::ReadText(doc, is);
+    if (is.fail()) return 0;
+    return MShapeArray::ReadText(doc, is);
 }
 
 MLayer* MLayer::Clone(CDocument* doc) const {

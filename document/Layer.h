@@ -36,8 +36,9 @@ public:
     // "[LAYER]", TAB name, TAB flags, then the shapes in the shape-list text form.
     void WriteText(CDocument* doc, std::ostream& os) const;
     // Reads what follows a "[LAYER]" line: the name (blanks before it on its line are dropped), the
-    // flags, then the shapes, which are appended.
-    void ReadText(CDocument* doc, std::istream& is);
+    // flags, then the shapes, which are appended. Returns how many shapes the count promised that
+    // the file did not hold.
+    long long ReadText(CDocument* doc, std::istream& is);
     // A copy made through the archive form; the caller owns it. Archive exceptions propagate.
     MLayer* Clone(CDocument* doc) const;
 

@@ -259,14 +259,14 @@ int MTessarayDoc::ReplaceShapeAt(const ShapePlace& place, MCadShape* old, MCadSh
 
 int MTessarayDoc::AddLayer(MLayer* layer) {
     const int index = m_layers->AddLayer(layer);
-    if (m_openPack) m_openPack->RecordInsert(layer, index);
+    if (m_openPack) m_openPack->RecordInsert(layer, index, NameShared(layer));
     MarkModified();
     return index;
 }
 
 int MTessarayDoc::InsertLayer(int index, MLayer* layer) {
     const int at = m_layers->InsertLayer(index, layer);
-    if (m_openPack) m_openPack->RecordInsert(layer, at);
+    if (m_openPack) m_openPack->RecordInsert(layer, at, NameShared(layer));
     MarkModified();
     return at;
 }
@@ -279,7 +279,7 @@ MLayer* MTessarayDoc::RemoveLayer(int index, BOOL record, BOOL* recorded) {
     for (int i = 0; i < layer->GetSize(); ++i)
         TellShapeLeft(layer->GetAt(i));
     if (record && m_openPack) {
-        m_openPack->RecordRemove(layer, at);
+        m_openPack->RecordRemove(layer, at, NameShared(layer));
         if (recorded) *recorded = TRUE;
     }
     MarkModified();
@@ -298,6 +298,13 @@ BOOL MTessarayDoc::SetLayerSettings(int index, const CString& name, int flags) {
 
 int MTessarayDoc::AddNewLayer() {
     return m_layers->AddLayer(new MLayer(NewLayerName(), TRUE, TRUE, TRUE));
+}
+
+BOOL MTessarayDoc::NameShared(const MLayer* layer) const {
+    for (int i = 0; i < m_layers->GetLayerCount(); ++i)
+        if (const MLayer* other = m_layers->GetLayer(i); other != layer && other->m_name == layer->m_name)
+            return TRUE;
+    return FALSE;
 }
 
 CString MTessarayDoc::NewLayerName() const {
@@ -368,11 +375,24 @@ void MTessarayDoc::TakeLayerOut(MLayer* layer, int index, MDocumentView* view) {
         TellShapeLeft(layer->GetAt(i));
 }
 
-void MTessarayDoc::PutLayerBack(MLayer* layer, int index, MDocumentView* view) {
+std::string MTessarayDoc::PutLayerBack(MUndoNode* node, MDocumentView* view) {
+    MLayer* layer = node->GetLayer();
     layer->RecalcAll(ReplayView(view));
-    const int at = m_layers->InsertLayer(index, layer);
-    // Also when a layer of that name exists meanwhile: the record must stay true to the document.
+    // Also when a layer of that name was made meanwhile (renaming is no undo step): the record must
+    // stay true to the document. Under a free name, as two layers of one name would be taken for
+    // one by all that finds layers by name (automatic layers, exports); a drawing that had two
+    // such layers when this was recorded gets them back as they were.
+    std::string told;
+    if (!node->IsNameShared() && NameShared(layer)) {
+        CString name;
+        for (int n = 2; name.empty() || m_layers->FindLayerByName(name) >= 0; ++n)
+            name = layer->m_name + "(" + std::to_string(n) + ")";
+        told = AfxFormatString2(IDS_LAYER_RESTORED_RENAMED, layer->m_name, name);
+        layer->m_name = name;
+    }
+    const int at = m_layers->InsertLayer(node->GetLayerIndex(), layer);
     if (view) view->InsertLayerTab(at, layer->m_name);
+    return told;
 }
 
 void MTessarayDoc::Replay(MUndoPack* pack, MDocumentView* view, bool undo) {
@@ -381,6 +401,7 @@ void MTessarayDoc::Replay(MUndoPack* pack, MDocumentView* view, bool undo) {
     const int n = pack->GetCount();
     bool layersChanged = false;
     bool paperChanged = false;
+    std::string renamed;  // told once the drawing is whole again
     for (int k = 0; k < n; ++k) {
         MUndoNode* node = pack->GetAt(undo ? n - 1 - k : k);
         // Undo inverts the record; redo repeats it.
@@ -415,10 +436,12 @@ void MTessarayDoc::Replay(MUndoPack* pack, MDocumentView* view, bool undo) {
                 ReplayShape(node, cad, putIn);
             }
         } else if (MLayer* layer = node->GetLayer()) {
-            if (putIn)
-                PutLayerBack(layer, node->GetLayerIndex(), view);
-            else
+            if (putIn) {
+                const std::string told = PutLayerBack(node, view);
+                renamed += (renamed.empty() || told.empty() ? "" : "\n") + told;
+            } else {
                 TakeLayerOut(layer, node->GetLayerIndex(), view);
+            }
             layersChanged = true;
         }
         if (undo)
@@ -441,6 +464,7 @@ void MTessarayDoc::Replay(MUndoPack* pack, MDocumentView* view, bool undo) {
         r.InflateRect(2, 2);
         v->InvalidateRect(&r, TRUE);
     }
+    if (!renamed.empty()) AfxMessageBox(renamed, MB_OK | MB_ICONINFORMATION);
 }
 
 void MTessarayDoc::ReplayShape(MUndoNode* node, MCadView* cad, bool putIn) {

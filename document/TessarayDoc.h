@@ -239,7 +239,10 @@ private:
     void Replay(MUndoPack* pack, MDocumentView* view, bool undo);
     void ReplayShape(MUndoNode* node, MCadView* cad, bool putIn);
     bool ReplayReplacement(MUndoNode* first, MUndoNode* second, MCadView* cad, bool undo);
-    void PutLayerBack(MLayer* layer, int index, MDocumentView* view);
+    // The layer of a record into the document; the message that tells a renaming, or empty.
+    std::string PutLayerBack(MUndoNode* node, MDocumentView* view);
+    // Whether another layer of the document has the layer's name.
+    BOOL NameShared(const MLayer* layer) const;
     void TakeLayerOut(MLayer* layer, int index, MDocumentView* view);
     void PaperReplayed(MDocumentView* view);
     enum ImportResult { kNotAnImport, kImported, kImportFailed, kImportRefused };
@@ -247,6 +250,10 @@ private:
     ImportResult ImportByExtension(const std::string& path, const std::string& read);
     void ResetForImport();
     void ReadSections(std::istream& is, Content& content);
+    static void ReadGrid(std::istream& is, Content& content);
+    static void NoteShortLayer(Content& content, const std::string& name, long long missing);
+    // Notes what the sections read show to be missing from the file.
+    static void NoteWhatTheFileLost(Content& content);
     void Adopt(Content& content);
     void WriteHeaderSections(std::ostream& os);
     void WriteToolSections(std::ostream& os);

@@ -85,6 +85,22 @@ bool ReadTwoDoubles(std::istream& is, double& a, double& b) {
     return true;
 }
 
+constexpr int kShortLayersListed = 10;
+
+bool IsBlank(std::string_view line) {
+    return line.find_first_not_of(" \t\r\v\f") == std::string_view::npos;
+}
+
+// As much of a name as a message shows: a damaged line may be of any length.
+std::string NameForMessage(const std::string& name) {
+    constexpr std::size_t kShown = 60;
+    if (name.size() <= kShown) return name;
+    std::size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+        --cut;
+    return name.substr(0, cut) + "…";
+}
+
 // The lines up to the next section line, as they stand.
 std::string CaptureSectionBody(std::istream& is) {
     std::string body;
@@ -114,8 +130,12 @@ struct MTessarayDoc::Content {
     MFloatPoint origin;
     double gridX = 1000.0;
     double gridY = 1000.0;
-    bool hasCurrent = false;  // a [LAYERS] header gave the current layer
-    bool sawEnd = false;      // the "[EOF]" line: a file without it was cut short
+    bool hasCurrent = false;       // a [LAYERS] header gave the current layer
+    bool sawEnd = false;           // the "[EOF]" line: a file without it was cut short
+    bool textAfterEnd = false;     // more than blank lines and comments after it
+    long long layersPromised = 0;  // the count line of [LAYERS]
+    std::string shortLayers;       // the layers with fewer shapes than their count, as listed
+    int shortLayerCount = 0;
     std::vector<ToolText> tools;
     MTextReadLosses losses;
 };
@@ -169,6 +189,15 @@ void MTessarayDoc::ReadSections(std::istream& is, Content& c) {
             SkipTextLine(is);
             continue;
         }
+        if (c.sawEnd && !c.textAfterEnd) {
+            // Sections after the end are still read, but a save cut short can leave the rest of the
+            // old drawing there: anything but blank lines and comments is told.
+            if (next != '[') {
+                c.textAfterEnd = !IsBlank(ReadTextLine(is));
+                continue;
+            }
+            c.textAfterEnd = true;
+        }
         SectionCode code = kNoSection;
         bool headerRead = false;
         if (next == '[') {
@@ -182,24 +211,21 @@ void MTessarayDoc::ReadSections(std::istream& is, Content& c) {
         }
         switch (code) {
             case kPaper:
-                c.paper.ReadText(is);
+                // Values that the view would divide by fall back; saving must not write those.
+                if (!c.paper.ReadText(is)) c.losses.Note(AfxLoadString(IDS_NATIVE_PAPER_REPLACED));
                 c.losses.MeasureOn(&c.paper);
                 break;
             case kOrigin: {
                 double x = 0.0, y = 0.0;
                 if (ReadTwoDoubles(is, x, y) && std::isfinite(x) && std::isfinite(y))
                     c.origin = MFloatPoint(x, y);
+                else
+                    c.losses.Note(AfxLoadString(IDS_NATIVE_ORIGIN_KEPT));
                 break;
             }
-            case kGrid: {
-                // A pitch the grid cannot use falls back to the default.
-                double x = 0.0, y = 0.0;
-                if (ReadTwoDoubles(is, x, y)) {
-                    c.gridX = std::isfinite(x) && x > 0 ? x : GetDefaultPaper().gridWidth;
-                    c.gridY = std::isfinite(y) && y > 0 ? y : GetDefaultPaper().gridHeight;
-                }
+            case kGrid:
+                ReadGrid(is, c);
                 break;
-            }
             case kTool: {
                 std::string line;
                 int version = 0;
@@ -217,12 +243,14 @@ void MTessarayDoc::ReadSections(std::istream& is, Content& c) {
                 if (toolVersion == 1) c.tools.push_back({true, CaptureSectionBody(is)});
                 break;
             case kLayers:
-                c.layers->ReadLayersHeader(this, is);
+                c.layersPromised = c.layers->ReadLayersHeader(this, is);
                 c.hasCurrent = true;
                 break;
             case kLayer: {
                 auto layer = std::make_unique<MLayer>();
-                layer->ReadText(this, is);
+                // A count above the shapes that follow: a file cut, or spliced from two.
+                if (const long long missing = layer->ReadText(this, is); missing > 0)
+                    NoteShortLayer(c, layer->m_name, missing);
                 c.layers->AddLayer(layer.release());
                 afterShapes = true;
                 break;
@@ -250,6 +278,39 @@ void MTessarayDoc::ReadSections(std::istream& is, Content& c) {
             SkipTextLine(is);
         }
     }
+    NoteWhatTheFileLost(c);
+}
+
+void MTessarayDoc::ReadGrid(std::istream& is, Content& c) {
+    // A pitch the grid cannot use falls back to the default.
+    double x = 0.0, y = 0.0;
+    const bool read = ReadTwoDoubles(is, x, y);
+    const bool usableX = std::isfinite(x) && x > 0;
+    const bool usableY = std::isfinite(y) && y > 0;
+    if (read) {
+        c.gridX = usableX ? x : GetDefaultPaper().gridWidth;
+        c.gridY = usableY ? y : GetDefaultPaper().gridHeight;
+    }
+    if (!read || !usableX || !usableY) c.losses.Note(AfxLoadString(IDS_NATIVE_GRID_REPLACED));
+}
+
+void MTessarayDoc::NoteShortLayer(Content& c, const std::string& name, long long missing) {
+    if (c.shortLayerCount++ < kShortLayersListed)
+        c.shortLayers += "\n    \"" + NameForMessage(name) + "\" " + std::to_string(missing);
+}
+
+void MTessarayDoc::NoteWhatTheFileLost(Content& c) {
+    if (c.textAfterEnd) c.losses.Note(AfxLoadString(IDS_NATIVE_TEXT_AFTER_END));
+    const long long layers = c.layers->GetLayerCount();
+    if (c.layersPromised > layers)
+        c.losses.Note(AfxFormatString2(IDS_NATIVE_LAYERS_MISSING, std::to_string(c.layersPromised),
+                                       std::to_string(layers)));
+    if (c.shortLayerCount > 0) {
+        std::string list = AfxLoadString(IDS_NATIVE_SHAPES_MISSING) + c.shortLayers;
+        if (const int more = c.shortLayerCount - kShortLayersListed; more > 0)
+            list += "\n    ... (" + std::to_string(more) + ")";
+        c.losses.Note(list);
+    }
 }
 
 void MTessarayDoc::Adopt(Content& c) {
@@ -259,7 +320,7 @@ void MTessarayDoc::Adopt(Content& c) {
         auto* layer = static_cast<MLayer*>(read.GetAt(i));
         read.SetAt(i, nullptr);
         const int index = m_layers->AddLayer(layer);
-        if (m_openPack) m_openPack->RecordInsert(layer, index);
+        if (m_openPack) m_openPack->RecordInsert(layer, index, NameShared(layer));
     }
     read.RemoveAll();
     if (c.hasCurrent) m_layers->m_current = c.layers->m_current;
@@ -335,11 +396,14 @@ BOOL MTessarayDoc::OnOpenDocument(const std::string& path) {
 
 BOOL MTessarayDoc::OpenNativeBytes(std::string_view bytes, const std::string& path) {
     if (bytes.empty()) {
-        // An empty file opens as a new drawing under its name.
+        // An empty file opens as a new drawing under its name. Said so: a drawing the system cut to
+        // nothing would otherwise look like a new one.
         DeleteContents();
         OnNewDocument();
         SetPathName(path, TRUE);
         SetModifiedFlag(FALSE);
+        AfxMessageBox("\"" + path + "\"\n\n" + AfxLoadString(IDS_NATIVE_EMPTY_FILE),
+                      MB_OK | MB_ICONINFORMATION);
         return TRUE;
     }
     const std::string_view signature = bytes.substr(0, kSignatureLength);
@@ -354,10 +418,14 @@ BOOL MTessarayDoc::OpenNativeBytes(std::string_view bytes, const std::string& pa
         TextInput is(DecodeTextFile(bytes));
         SkipTextLine(is);  // the rest of the signature line
         std::string version;
-        ReadValueLine(is, version);  // any version is accepted
+        ReadValueLine(is, version);
 
         // The file is read aside; the current drawing goes only when the reading has succeeded.
         Content c;
+        // Any version is read; another one may hold what this reader passes over.
+        if (int number = 0; !(TextInput(version) >> number) || number != 1)
+            c.losses.Note(
+                AfxFormatString1(IDS_NATIVE_OTHER_VERSION, version.empty() ? "?" : NameForMessage(version)));
         c.paper = m_paper;
         c.origin = m_origin;
         c.gridX = m_gridX;

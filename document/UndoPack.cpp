@@ -112,12 +112,14 @@ void MUndoPack::RecordRemoveAt(CObject* object, int layer, int position) {
     m_nodes.push_back(new MUndoNode(object, layer, 0, position));
 }
 
-void MUndoPack::RecordInsert(CObject* object, int index) {
+void MUndoPack::RecordInsert(CObject* object, int index, BOOL nameShared) {
     RecordInsertAt(object, index, -1);
+    m_nodes.back()->SetNameShared(nameShared);
 }
 
-void MUndoPack::RecordRemove(CObject* object, int index) {
+void MUndoPack::RecordRemove(CObject* object, int index, BOOL nameShared) {
     RecordRemoveAt(object, index, -1);
+    m_nodes.back()->SetNameShared(nameShared);
 }
 
 void MUndoPack::RecordLayerSettings(MLayer* layer, const std::string& oldName, int oldFlags,

@@ -48,6 +48,10 @@ public:
     int GetLayerIndex() const { return m_layer; }
     int GetPosition() const { return m_position; }
     void SetPosition(int position) { m_position = position; }
+    // For a layer: another layer of the document had its name in the state where the record has the
+    // layer inside. A replay meets such a name again only then, unless a rename was not recorded.
+    BOOL IsNameShared() const { return m_nameShared; }
+    void SetNameShared(BOOL shared) { m_nameShared = shared ? 1 : 0; }
 
     // The area a replay repaints: the shape's draw extent, the union of a layer's shapes' draw
     // extents, all zero for anything else.
@@ -59,6 +63,7 @@ private:
     int m_added;  // 1: put into the document; 0: taken out
     int m_undone = 0;
     int m_position;  // the shape's index in its layer; -1 appends
+    int m_nameShared = 0;
 };
 
 // A change of a layer's name and flags, which the layer keeps: the record never owns the layer.
@@ -115,9 +120,10 @@ public:
 
     void RecordInsertAt(CObject* object, int layer, int position);
     void RecordRemoveAt(CObject* object, int layer, int position);
-    // Layer records: the layer's own index, position -1.
-    void RecordInsert(CObject* object, int index);
-    void RecordRemove(CObject* object, int index);
+    // Layer records: the layer's own index, position -1; whether another layer had its name while
+    // it was inside.
+    void RecordInsert(CObject* object, int index, BOOL nameShared = FALSE);
+    void RecordRemove(CObject* object, int index, BOOL nameShared = FALSE);
     // A layer's name and flags changed from old to new.
     void RecordLayerSettings(MLayer* layer, const std::string& oldName, int oldFlags,
                              const std::string& newName, int newFlags);

@@ -138,26 +138,30 @@ void MPaperInfo::WriteText(std::ostream& os) const {
     os << '\t' << m_horizontal << ' ' << m_originCode << '\n';
 }
 
-void MPaperInfo::ReadText(std::istream& is) {
+bool MPaperInfo::ReadText(std::istream& is) {
     std::string lines[6];
     for (std::string& line : lines)
-        if (!ReadValueLine(is, line)) return;
+        if (!ReadValueLine(is, line)) return false;
 
+    bool taken = true;
     MPaperSizeInfo size;
     {
         TextInput numbers(lines[2]);
         double width = 0.0;
         double height = 0.0;
-        if (numbers >> width >> height) size.Set(lines[0], lines[1], width, height);
+        taken = static_cast<bool>(numbers >> width >> height);
+        if (taken) size.Set(lines[0], lines[1], width, height);
     }
     MPaperScaleInfo scale;
     {
         TextInput number(lines[4]);
         double factor = 0.0;
-        if (number >> factor) scale.Set(lines[3], factor);
+        const bool read = static_cast<bool>(number >> factor);
+        if (read) scale.Set(lines[3], factor);
+        taken = taken && read;
     }
     int horizontal = 1;
-    int code = kOriginBottomLeft;
+    int code = -1;  // missing: bottom left
     {
         TextInput numbers(lines[5]);
         int h = 0;
@@ -168,4 +172,7 @@ void MPaperInfo::ReadText(std::istream& is) {
         }
     }
     *this = MPaperInfo(size, scale, horizontal, code);
+    // Any orientation other than 0 is landscape as the file means it; the other values change the
+    // drawing when they fall back.
+    return taken && size.IsValid() && scale.IsValid() && m_originCode == code;
 }

@@ -93,8 +93,9 @@ public:
     void WriteText(std::ostream& os) const;
     // Reads the six lines. Values that are missing or do not parse fall back to the defaults (size,
     // scale, orientation, code each on its own); a section cut short leaves the paper unchanged and
-    // the next section line unread. The stream never fails on a damaged value.
-    void ReadText(std::istream& is);
+    // the next section line unread. The stream never fails on a damaged value. False when the paper
+    // is not what the section says: a value fell back, or the section was cut short.
+    bool ReadText(std::istream& is);
 
 private:
     void UpdateOriginOffset();

@@ -512,6 +512,17 @@ enum : unsigned int {
     IDS_PRINTER_PASSWORD_REFUSED = 62923,
     IDS_PRINTER_PAUSED = 62924,
     IDS_PRINT_PASSWORD_PROMPT = 62925,
+    // What the drawing file's reader found changed or missing.
+    IDS_NATIVE_EMPTY_FILE = 62930,
+    IDS_NATIVE_OTHER_VERSION = 62931,
+    IDS_NATIVE_TEXT_AFTER_END = 62932,
+    IDS_NATIVE_LAYERS_MISSING = 62933,
+    IDS_NATIVE_SHAPES_MISSING = 62934,
+    IDS_NATIVE_PAPER_REPLACED = 62935,
+    IDS_NATIVE_GRID_REPLACED = 62936,
+    IDS_NATIVE_ORIGIN_KEPT = 62937,
+    // A layer that undo or redo put back under another name.
+    IDS_LAYER_RESTORED_RENAMED = 62938,
     // ----- Drawing attributes and the tools' context menu -----
     ID_LINE_COLOR_FIRST = 200,
     ID_LINE_COLOR_LAST = 215,

@@ -1,5 +1,6 @@
 #include "model/shapes/TextReadLosses.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/CadView.h"
@@ -112,13 +113,19 @@ void MTextReadLosses::FoldedLevels(int levels) {
     if (levels > m_foldedLevels) m_foldedLevels = levels;
 }
 
+void MTextReadLosses::Note(std::string_view sentence) {
+    if (std::find(m_notes.begin(), m_notes.end(), sentence) == m_notes.end()) m_notes.emplace_back(sentence);
+}
+
 bool MTextReadLosses::LeftOut() const {
-    return !m_dropped.empty() || m_damagedPictures > 0 || m_damagedObjects > 0 || m_picturesLeftOut > 0 ||
-           m_unreadLines > 0 || m_textsCut;
+    return !m_notes.empty() || !m_dropped.empty() || m_damagedPictures > 0 || m_damagedObjects > 0 ||
+           m_picturesLeftOut > 0 || m_unreadLines > 0 || m_textsCut;
 }
 
 std::string MTextReadLosses::GetText() const {
     MImportLosses told;
+    for (const std::string& note : m_notes)
+        told.Note(note);
     if (m_foldedLevels > 0)
         told.Note("グループの入れ子が" + std::to_string(kMaxGroupNesting) + "段を超える部分 (" +
                   std::to_string(m_foldedLevels) + "段) は、グループを解いて読み込みました。");

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class MCadShape;
 class MCadView;
@@ -62,15 +63,20 @@ public:
     void TextCut() { m_textsCut = true; }
     // Groups nested past the limit were folded into the deepest one kept; the deepest fold counts.
     void FoldedLevels(int levels);
+    // Something of the file as a whole that the drawing does not hold as the file says (a value put
+    // in place of one it could not take, a list shorter than its count), in the program's words;
+    // told once, before the shapes.
+    void Note(std::string_view sentence);
 
-    // Whether a shape, picture or part of a text of the file is not in what was read (folding keeps
-    // every shape).
+    // Whether a shape, picture or part of a text of the file is not in what was read, or a note was
+    // made (folding keeps every shape).
     bool LeftOut() const;
     bool IsEmpty() const { return !LeftOut() && m_foldedLevels == 0; }
     // The paragraphs that tell it, in the program's words; empty when there is nothing to tell.
     std::string GetText() const;
 
 private:
+    std::vector<std::string> m_notes;
     std::map<std::string, int> m_dropped;
     int m_damagedPictures = 0;
     int m_damagedObjects = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@ std::string Text(const MCadShape& shape) {
 }
 
 const std::string kLine = "LINE\n\t0 0 10 10 0 0 0 1 3 5 2\n";
+
+// A drawing of one line whose file holds those sections before its layers.
+std::string Headed(const std::string& sections, const char* version = "1") {
+    return "$$TessarayText$$\n" + std::string(version) + "\n" + sections + Drawing(1, kLine).substr(19);
+}
 
 // A height the file holds but whose measured box no number can.
 std::string TallText() {
@@ -130,6 +136,10 @@ protected:
 
 TEST_F(NativeFileLosses, WhatTheReaderLeavesOutIsToldOnceAndTheDrawingOpensUntitled) {
     SetBinaryBlockCompression(true);
+    const char* kAfterEnd =
+        "図面の終わりを示す行 ([EOF]) の後にも続きがあります。保存の途中で壊れたファイルかもしれません。";
+    const char* kPaperReplaced =
+        "用紙の大きさか尺度か原点の位置に使えない値があったため、その値は既定の値に置き換えました。";
     const std::string picture = Picture(16384, 2731);  // half the pixels of all pictures, and more
     const struct {
         const char* name;
@@ -138,6 +148,7 @@ TEST_F(NativeFileLosses, WhatTheReaderLeavesOutIsToldOnceAndTheDrawingOpensUntit
         const char* kept;
         std::string note;
         bool untitled;
+        std::optional<std::string> file = std::nullopt;  // in place of the layer of count and shapes
     } cases[] = {
         {"a number out of range", 2, "LINE\n\t0 0 1e308 1e309 0 0 0 1 3 5 2\n" + kLine, "LINE",
          "次の図形は読み込めませんでした:\n    LINE 1", true},
@@ -168,15 +179,43 @@ TEST_F(NativeFileLosses, WhatTheReaderLeavesOutIsToldOnceAndTheDrawingOpensUntit
         {"a shape count too low", 1, kLine + TallText(), "LINE",
          "次の図形は読み込めませんでした:\n    TEXT 1", true},
         {"a NUL where a keyword begins", 2, std::string(1, '\0') + kLine + kLine, "",
-         "読めない行 (1行) は読み飛ばしました。\n\n次の図形は読み込めませんでした:\n    LINE 1", true},
+         "次のレイヤーには、記録された数の図形がありませんでした:\n    \"L\" 2\n\n"
+         "読めない行 (1行) は読み飛ばしました。\n\n次の図形は読み込めませんでした:\n    LINE 1",
+         true},
         {"a kind unknown here", 3, "HATCH\n\t1 2 3\n" + kLine + "\x01\n\t0\n", "LINE",
          "読めない行 (1行) は読み飛ばしました。\n\n次の図形は読み込めませんでした:\n    HATCH 1", true},
-        {"a shape count too high", 3, kLine + kLine, "LINE LINE", "", false},
+        {"a shape count too high", 3, kLine + kLine, "LINE LINE",
+         "次のレイヤーには、記録された数の図形がありませんでした:\n    \"L\" 1", true},
+        {"a shape count of the largest int", 2147483647, kLine, "LINE",
+         "次のレイヤーには、記録された数の図形がありませんでした:\n    \"L\" 2147483646", true},
+        {"text after the end", 1, kLine, "LINE", kAfterEnd, true,
+         Drawing(1, kLine) + "\n\t\n# note\n" + kLine},
+        {"a save cut while it overwrote a longer drawing", 4, kLine + kLine, "LINE LINE",
+         std::string(kAfterEnd) + "\n\n次のレイヤーには、記録された数の図形がありませんでした:\n    \"L\" 2",
+         true, Drawing(4, kLine + kLine) + "\t0 10 10 0 0 1 3 5 2\n" + kLine + "[EOF]\n"},
+        {"layers counted and none held", 0, "", "",
+         "レイヤーは3000000個のはずですが、0個しかありませんでした。", true,
+         "$$TessarayText$$\n1\n[LAYERS]\n\t0\n\t3000000\n[EOF]\n"},
+        {"another version", 0, "", "LINE",
+         "ファイル形式の版が 99 で、このプログラムの版 (1) と違います。読めない内容があったかもしれません。",
+         true, Headed("", "99")},
+        {"no bytes at all", 0, "", "", "ファイルは空 (0バイト) でした。新しい図面として開きました。", false,
+         ""},
+        {"a paper of no size at scale 0", 0, "", "LINE", kPaperReplaced, true,
+         Headed("[PAPER]\n\tA4\n\t0mm×0mm\n\t0 0\n\t1 : 0\n\t0\n\t1 6\n")},
+        {"a paper of negative sizes", 0, "", "LINE", kPaperReplaced, true,
+         Headed("[PAPER]\n\tA4\n\t297mm×210mm\n\t-297 -210\n\t1 : 100\n\t0.01\n\t1 6\n")},
+        {"a grid too fine for a number", 0, "", "LINE",
+         "グリッドの間隔に使えない値があったため、既定の間隔に置き換えました。", true,
+         Headed("[GRID]\n\t0 -1e-320\n")},
+        {"an origin that is no number", 0, "", "LINE",
+         "原点の座標に使えない値があったため、原点は読み込む前の位置のままです。", true,
+         Headed("[ORIGIN]\n\tnan 4\n")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = dir + "/in.qfd";
-        WriteBytes(path, Drawing(c.count, c.shapes));
+        WriteBytes(path, c.file ? *c.file : Drawing(c.count, c.shapes));
         MessageBoxRecorder boxes;
         MTessarayDoc doc;
         ASSERT_TRUE(doc.OnOpenDocument(path));

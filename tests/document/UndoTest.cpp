@@ -356,7 +356,8 @@ TEST_F(Undo, ShapeAddedToTheCurrentLayerComesBackToThatLayer) {
 }
 
 // Redo must put a layer back even when a layer with its tab name exists meanwhile; skipping it but
-// marking the record done made a later undo remove a different layer.
+// marking the record done made a later undo remove a different layer. It comes back under a free
+// name, told: two layers of one name were merged by the exports.
 TEST_F(Undo, RedoPutsALayerBackWhoseNameIsTakenMeanwhile) {
     MTessarayDoc doc;
     doc.OnNewDocument();
@@ -372,13 +373,21 @@ TEST_F(Undo, RedoPutsALayerBackWhoseNameIsTakenMeanwhile) {
     // Rename the remaining layer to the same name without a record (as the layer dialog does).
     doc.SetLayerSettings(0, "Plan", 7);
     view.SetLayerTabName(0, "Plan");
-    doc.Redo(&view);
-    EXPECT_EQ(view.LayerNames(), (std::vector<CString>{"Plan", "Plan"}));
+    doc.AddLayer(new MLayer("Plan(2)", TRUE, TRUE, TRUE));
+    view.InsertLayerTab(-1, "Plan(2)");
+    {
+        MessageBoxRecorder boxes;
+        doc.Redo(&view);
+        ASSERT_EQ(boxes.Messages().size(), 1u);
+        EXPECT_EQ(boxes.Messages()[0].text,
+                  "同じ名前のレイヤーがあるため、戻したレイヤー \"Plan\" の名前を \"Plan(3)\" にしました。");
+    }
+    EXPECT_EQ(view.LayerNames(), (std::vector<CString>{"Plan", "Plan(3)", "Plan(2)"}));
     EXPECT_EQ(view.tabs, view.LayerNames());
     EXPECT_EQ(doc.GetLayers()->GetLayer(1), added);
 
     doc.Undo(&view);
-    EXPECT_EQ(view.LayerNames(), std::vector<CString>{"Plan"});
+    EXPECT_EQ(view.LayerNames(), (std::vector<CString>{"Plan", "Plan(2)"}));
     EXPECT_EQ(doc.GetLayers()->FindLayer(added), -1) << "the undo takes out the layer it recorded";
     EXPECT_EQ(view.tabs, view.LayerNames());
 }

@@ -9,9 +9,9 @@
 #include "resources/ResourceIds.h"
 #include "tests/support/TestSupport.h"
 #include "tests/view/ViewTestSupport.h"
-#include "view/dialogs/PaperDialog.h"
 #include "view/ViewSelectAll.h"
 #include "view/ViewSelection.h"
+#include "view/dialogs/PaperDialog.h"
 
 using namespace viewtest;
 
@@ -296,6 +296,24 @@ TEST_F(SettingsCommands, PaperDialogCancelAndRefusedGridChangeNothing) {
     EXPECT_EQ(GetDefaultPaper().scaleIndex, defaults.scaleIndex);
     EXPECT_EQ(GetDefaultPaper().gridWidth, defaults.gridWidth);
     EXPECT_FALSE(h.doc.IsModified());
+}
+
+// A scale fitted to a small drawing, and a grid of a third: fifteen digits showed them as other
+// numbers, which OK stored in their place.
+TEST_F(SettingsCommands, PaperDialogShowsTheScaleAndGridAsHeldAndOkKeepsThem) {
+    ViewHarness h(640, 480);
+    const double scale = 297 / 0.7;
+    h.doc.ChangePaper(h.doc.GetPaperInfo().GetSizeInfo(), MPaperScaleInfo("424.286", scale), TRUE, 1000.0 / 3,
+                      0.1 + 0.2);
+    std::string scaleText, gridText;
+    DialogRunner runner;
+    runner.Script(kPaperDialog, DialogScript().Read(1036, &scaleText).Read(1039, &gridText).Ok());
+    h.view->SendCommand(ID_PAPER_SETTINGS);
+    EXPECT_EQ(scaleText, "424.28571428571433");
+    EXPECT_EQ(gridText, "333.3333333333333");
+    EXPECT_EQ(h.doc.GetPaperInfo().GetScale(), scale);
+    EXPECT_EQ(h.doc.m_gridX, 1000.0 / 3);
+    EXPECT_EQ(h.doc.m_gridY, 0.1 + 0.2);
 }
 
 TEST_F(SettingsCommands, TypedScalesSelectTheirEntryOrStandAlone) {

@@ -24,6 +24,16 @@ bool ParseNumber(const std::string& text, double& value) {
     return ec == std::errc() && ptr == last && std::isfinite(value);
 }
 
+// A value the dialog writes back on OK is shown as the shortest text that reads back as it: fifteen
+// digits show some values as another one ("424.285714285714" for a fitted 424.28571428571433), which
+// OK would then store in place of the drawing's.
+void ExchangeExact(CDataExchange* pDX, int id, double& value) {
+    if (pDX->m_bSaveAndValidate)
+        DDX_Text(pDX, id, value);
+    else
+        pDX->PrepareEditCtrl(id)->SetWindowText(FormatExact(value));
+}
+
 template <class Entry, class Same>
 int FindEntry(const std::vector<Entry>& table, Same same) {
     for (std::size_t i = 0; i < table.size(); ++i)
@@ -82,11 +92,11 @@ BOOL MPaperSetupDialog::OnInitDialog() {
 }
 
 void MPaperSetupDialog::DoDataExchange(CDataExchange* pDX) {
-    DDX_Text(pDX, IDC_SCALE_EDIT, m_paper.scale);
+    ExchangeExact(pDX, IDC_SCALE_EDIT, m_paper.scale);
     DDV_MinMaxDouble(pDX, m_paper.scale, kMinPaperScale, kMaxPaperScale);
     DDX_Radio(pDX, IDC_PORTRAIT, m_paper.horizontal);
-    DDX_Text(pDX, IDC_GRID_WIDTH, m_paper.gridWidth);
-    DDX_Text(pDX, IDC_GRID_HEIGHT, m_paper.gridHeight);
+    ExchangeExact(pDX, IDC_GRID_WIDTH, m_paper.gridWidth);
+    ExchangeExact(pDX, IDC_GRID_HEIGHT, m_paper.gridHeight);
 }
 
 void MPaperSetupDialog::OnSizeSelected() {

@@ -337,19 +337,22 @@ void MShapeArray::ReadShape(CDocument* doc, std::istream& is, const std::string&
     }
 }
 
-void MShapeArray::ReadShapes(CDocument* doc, std::istream& is, long long count) {
-    for (long long i = 0; i < count; ++i) {
+long long MShapeArray::ReadShapes(CDocument* doc, std::istream& is, long long count) {
+    long long found = 0;
+    for (; found < count; ++found) {
         const std::string keyword = ReadShapeKeyword(is);
         if (keyword.empty()) break;
         ReadShape(doc, is, keyword);
     }
+    return found;
 }
 
-void MShapeArray::ReadText(CDocument* doc, std::istream& is) {
+long long MShapeArray::ReadText(CDocument* doc, std::istream& is) {
     long long count = 0;
     is >> count;
     SkipTextLine(is);
-    ReadShapes(doc, is, count);
+    const long long promised = count > 0 ? count : 0;
+    return promised - ReadShapes(doc, is, promised);
 }
 
 // ---- MShapeArray4Group -------------------------------------------------------------------------

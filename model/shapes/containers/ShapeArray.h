@@ -86,13 +86,16 @@ public:
     // Appends the shapes of the text form. An unreadable or unknown shape is dropped and counts as
     // one of the count; a stream that ends early leaves the shapes read so far. While a file's
     // losses are counted (MTextReadLosses), a shape whose values are not finite is dropped too.
-    void ReadText(CDocument* doc, std::istream& is);
+    // Returns how many records the count line promised that the list did not hold (0 when the list
+    // held them all; a count below 0 promises none).
+    long long ReadText(CDocument* doc, std::istream& is);
     // One shape of it, its keyword line read already (ReadShapeKeyword).
     void ReadShape(CDocument* doc, std::istream& is, const std::string& keyword);
 
 protected:
     void WriteShapes(CDocument* doc, std::ostream& os) const;
-    void ReadShapes(CDocument* doc, std::istream& is, long long count);
+    // Up to count records; returns how many there were before the list ended.
+    long long ReadShapes(CDocument* doc, std::istream& is, long long count);
     // The element count, the shapes and the owns flag. Loading returns the stored flag without
     // applying it: until the caller has read its own fields too, the shapes read belong to the array
     // as it was (a non-owning one deletes them when the reading fails).

@@ -6,6 +6,7 @@
 #include "model/shapes/text/TextShape.h"
 #include "tests/tools/FakeAttributeControls.h"
 #include "tests/tools/ToolTestSupport.h"
+#include "widgets/SizeComboBox.h"
 
 namespace texttest {
 
@@ -13,7 +14,8 @@ struct TextHarness : tooltest::ToolHarness {
     TextHarness() {
         doc.SetPaper(MPaperSizeInfo("Custom", "600mm×400mm", 600, 400), MPaperScaleInfo("1 : 50", 0.02),
                      TRUE);
-        controls.numbers[IDC_FONT_SIZE] = 5.0;
+        // As the size box gives "5": its rounding leaves 5.000000000000001.
+        controls.numbers[IDC_FONT_SIZE] = RoundTo(5.0, -2);
         controls.texts[IDC_FONT_NAME] = "ＭＳ 明朝";
         // The screen shows the new paper.
         Repaint();

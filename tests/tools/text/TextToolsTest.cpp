@@ -164,6 +164,7 @@ TEST(MultiTextTool, StoresTheLinesTheWrapAndBothAlignments) {
     auto* text = dynamic_cast<MMultiTextShape*>(h.Committed(0));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetString(), "a\nb");
+    EXPECT_EQ(text->GetTextSize(), 250.0) << "the toolbar's 5 mm at 1:50";
     EXPECT_EQ(text->GetLayoutFlags(), MMultiTextShape::kLayoutWrap | kAlignCentre | kAlignMiddle);
     EXPECT_EQ(text->GetAlignment(), 6);
     EXPECT_EQ(text->GetPoint(), h.OnScreen(h.At(2000, 1000)));
