@@ -39,7 +39,7 @@ void NormalizeArrowEnd(int& style, double& size) {
 }
 
 double RoundToHundredths(double value) {
-    return std::floor(value / 0.01 + 0.5) * 0.01;
+    return std::floor(value * 100.0 + 0.5) / 100.0;
 }
 
 std::string TrimBlanks(const std::string& text) {

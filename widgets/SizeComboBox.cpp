@@ -23,10 +23,13 @@ CString FormatOneDecimal(double value) {
 }  // namespace
 
 double RoundTo(double x, int n) {
-    double step = 1.0;
+    double scale = 1.0;
     for (int i = 0; i < std::abs(n); ++i)
-        step = n < 0 ? step * 0.1 : step * 10.0;
-    return std::floor(x / step + 0.5) * step;
+        scale *= 10.0;
+    // Decimal places divide by an exact power of ten: a step of 0.1 * 0.1 is not 0.01, and its
+    // product would store 4.000000000000001 for "4".
+    if (n < 0) return std::floor(x * scale + 0.5) / scale;
+    return std::floor(x / scale + 0.5) * scale;
 }
 
 BOOL MSizeComboBox::IsValid(double value) const {

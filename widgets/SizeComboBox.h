@@ -55,5 +55,5 @@ public:
     BOOL IsValid(double value) const override;
 };
 
-// floor(x / 10^n + 0.5) × 10^n.
+// floor(x / 10^n + 0.5) × 10^n, the nearest double to that decimal.
 double RoundTo(double x, int n);

@@ -163,7 +163,7 @@ TEST_F(MainFrameControls, TheControlsDriveTheCurrentTool) {
 TEST_F(MainFrameControls, TheIdlePassShowsValuesButNeverOverTypingAndNeverAsACommand) {
     CountingTool* tool = UseCountingTool();
     MDrawAttributes& a = GetDrawAttributes();
-    a.lineWidth = 0.7;
+    a.lineWidth = 0.35;
     a.lineType = 3;
     a.arrows.startStyle = 4;
     a.arrows.startSize = 6.0;
@@ -172,7 +172,7 @@ TEST_F(MainFrameControls, TheIdlePassShowsValuesButNeverOverTypingAndNeverAsACom
     a.lineColor = 0x0000FF;
     const int undo = Doc().GetUndoStack().GetCount();
     AfxRunIdleNow();
-    EXPECT_DOUBLE_EQ(Frame()->GetLineWidth(), 0.7);
+    EXPECT_EQ(Frame()->GetLineWidth(), 0.35) << "the decimal shown, as a drawing would store it";
     EXPECT_EQ(Frame()->GetIndex(IDC_LINE_STYLE), 3);
     EXPECT_EQ(Frame()->GetIndex(IDC_START_ARROW_TYPE), 4);
     EXPECT_DOUBLE_EQ(Frame()->GetStartArrowSize(), 6.0);

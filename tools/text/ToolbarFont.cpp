@@ -20,13 +20,6 @@ bool Usable(double size) {
     return std::isfinite(size) && size > 0.0;
 }
 
-// The toolbar shows sizes in hundredths; its number may carry the rounding of the control's
-// arithmetic (4.000000000000001 for "4"), which the drawing would store. The size is the decimal
-// shown, as the label tool's dialog takes it from its text.
-double AsShown(double size) {
-    return std::floor(size * 100.0 + 0.5) / 100.0;
-}
-
 }  // namespace
 
 std::string ToolbarFontName(MDrawTool& tool) {
@@ -39,7 +32,7 @@ std::string ToolbarFontName(MDrawTool& tool) {
 double ToolbarFontSize(MDrawTool& tool, double fallback) {
     if (MAttributeControls* controls = GetAttributeControls())
         if (const std::optional<double> size = controls->GetNumber(IDC_FONT_SIZE))
-            if (const double shown = AsShown(*size); Usable(shown)) return shown;
+            if (Usable(*size)) return *size;
     // A text of size 0 could not be seen, and a single-line one would be dropped at its commit.
     const double size = tool.GetAttribute(MAttribute::kFontSize).Size();
     return Usable(size) ? size : fallback;
