@@ -1,25 +1,30 @@
 #include "platform/Profile.h"
 
-#include <QByteArray>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSettings>
-#include <QString>
-#include <QStringList>
-#include <QTemporaryFile>
+#include <QStandardPaths>
 #include <QTimer>
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <set>
 #include <system_error>
 
 #include "platform/Exceptions.h"
 #include "platform/File.h"
+#include "platform/FileFailure.h"
+#include "platform/FileLock.h"
 #include "platform/ProgramState.h"
 #include "platform/SafeFile.h"
+#include "platform/Strings.h"
 #include "platform/TextFile.h"
 #include "platform/detail/IniText.h"
+#include "resources/ResourceIds.h"
 
 namespace {
 
@@ -36,7 +41,7 @@ public:
         return AtoI(*v);
     }
     BOOL WriteProfileInt(std::string_view section, std::string_view entry, int value) override {
-        m_values[Key(section, entry)] = std::to_string(value);
+        if (!m_baseline) m_values[Key(section, entry)] = std::to_string(value);
         return TRUE;
     }
     std::string GetProfileString(std::string_view section, std::string_view entry,
@@ -44,11 +49,13 @@ public:
         const std::string* v = Find(section, entry);
         return v ? *v : std::string(defaultValue);
     }
-    BOOL WriteProfileString(std::string_view section, std::string_view entry, std::string_view value) override {
-        m_values[Key(section, entry)] = std::string(value);
+    BOOL WriteProfileString(std::string_view section, std::string_view entry,
+                            std::string_view value) override {
+        if (!m_baseline) m_values[Key(section, entry)] = std::string(value);
         return TRUE;
     }
-    BOOL GetProfileBinary(std::string_view section, std::string_view entry, std::vector<BYTE>& data) override {
+    BOOL GetProfileBinary(std::string_view section, std::string_view entry,
+                          std::vector<BYTE>& data) override {
         const std::string* v = Find(section, entry);
         if (!v) return FALSE;
         data.assign(v->begin(), v->end());
@@ -56,12 +63,17 @@ public:
     }
     BOOL WriteProfileBinary(std::string_view section, std::string_view entry, const void* data,
                             std::size_t size) override {
-        m_values[Key(section, entry)] = std::string(static_cast<const char*>(data), size);
+        if (!m_baseline) m_values[Key(section, entry)] = std::string(static_cast<const char*>(data), size);
         return TRUE;
     }
     BOOL HasEntry(std::string_view section, std::string_view entry) override {
         return Find(section, entry) != nullptr;
     }
+    void Update(std::string_view section, const std::function<void(CProfile&)>& change) override {
+        if (!m_baseline) change(*this);
+    }
+    // Nothing is shared: a baseline only keeps its writes out.
+    void SetBaseline(bool on) override { m_baseline = on; }
     BOOL DeleteEntry(std::string_view section, std::string_view entry) override {
         return m_values.erase(Key(section, entry)) ? TRUE : FALSE;
     }
@@ -93,171 +105,343 @@ private:
         return it == m_values.end() ? nullptr : &it->second;
     }
     std::map<std::string, std::string> m_values;
+    bool m_baseline = false;
 };
 
-QString QStr(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-// The settings library's place for the program's INI file.
-QString UserProfileFileName() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, kCompany, kApplication).fileName();
+// The settings file's name, found without opening it: a pipe in its place would never answer.
+std::string UserProfilePath() {
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return QFile::encodeName(config).toStdString() + '/' + kCompany + '/' + kApplication + ".ini";
 }
 
-// Subkeys become nested groups; the INI file keeps the program's own section names.
-QString GroupKey(std::string_view section, std::string_view entry) {
-    QString group = QStr(section);
-    group.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return group + QLatin1Char('/') + QStr(entry);
-}
-
-// The INI file of the user's settings, read once and written whole on the program's road for files
-// whenever a change is made (at the event loop's next turn, or on Sync).
-class SettingsProfile : public CProfile {
-public:
-    SettingsProfile() : m_path(QFile::encodeName(UserProfileFileName()).toStdString()) {
-        // The toolkit keeps the files it has read and trusts their time and size, so a file rewritten
-        // here within a millisecond at the same size would read as it was: a private copy reads afresh.
-        std::vector<BYTE> bytes;
-        try {
-            if (FileExists(m_path)) bytes = ReadWholeFile(m_path, kMaxProfileFile);
-        } catch (const CException&) {
-            // Settings that cannot be read are none, as the toolkit took them.
+// As the settings file names keys: subkeys as slashes, none leading, trailing or doubled.
+std::string Normalized(std::string_view key) {
+    std::string out;
+    for (std::size_t i = 0; i <= key.size();) {
+        const std::size_t end = std::min(key.find('/', i), key.size());
+        if (end > i) {
+            if (!out.empty()) out += '/';
+            out.append(key.substr(i, end - i));
         }
-        if (bytes.empty()) return;
-        QTemporaryFile copy;
-        if (!copy.open() || copy.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) < 0 ||
-            !copy.flush())
-            return;
-        const QSettings file(copy.fileName(), QSettings::IniFormat);
-        for (const QString& key : file.allKeys())
-            m_values[key] = file.value(key);
+        i = end + 1;
     }
-    ~SettingsProfile() override { Sync(); }
+    return out;
+}
 
+std::string GroupOf(std::string_view section) {
+    std::string group(section);
+    std::replace(group.begin(), group.end(), '\\', '/');
+    return Normalized(group);
+}
+
+std::string KeyOf(std::string_view section, std::string_view entry) {
+    return Normalized(GroupOf(section) + '/' + std::string(entry));
+}
+
+// Whether the key lies in the group (every key for the empty group).
+bool InGroup(const std::string& key, const std::string& group) {
+    return group.empty() ||
+           (key.starts_with(group) && (key.size() == group.size() || key[group.size()] == '/'));
+}
+
+// The profile's operations over INI entries; where the entries are kept is the subclass's.
+class IniProfile : public CProfile {
+public:
     int GetProfileInt(std::string_view section, std::string_view entry, int defaultValue) override {
-        const QVariant v = Value(section, entry);
-        if (!v.isValid()) return defaultValue;
-        bool ok = false;
-        const int i = v.toInt(&ok);
-        return ok ? i : AtoI(v.toString().toStdString());
+        const std::string key = KeyOf(section, entry);
+        const IniValue* v = Readable(key);
+        if (!v) ReadDefault(key, IniValue{IniValue::kText, std::to_string(defaultValue)});
+        return v ? AtoI(v->data) : defaultValue;
     }
     BOOL WriteProfileInt(std::string_view section, std::string_view entry, int value) override {
-        const QString key = GroupKey(section, entry);
-        if (!HoldsText(key, QString::number(value))) Set(key, value);
+        Put(KeyOf(section, entry), IniValue{IniValue::kText, std::to_string(value)});
         return TRUE;
     }
     std::string GetProfileString(std::string_view section, std::string_view entry,
                                  std::string_view defaultValue) override {
-        const QVariant v = Value(section, entry);
-        if (!v.isValid()) return std::string(defaultValue);
-        return v.toString().toStdString();
+        const std::string key = KeyOf(section, entry);
+        const IniValue* v = Readable(key);
+        if (!v) ReadDefault(key, IniValue{IniValue::kText, std::string(defaultValue)});
+        return v ? v->data : std::string(defaultValue);
     }
-    BOOL WriteProfileString(std::string_view section, std::string_view entry, std::string_view value) override {
-        const QString key = GroupKey(section, entry);
-        const QString text = QStr(value);
-        if (!HoldsText(key, text)) Set(key, text);
+    BOOL WriteProfileString(std::string_view section, std::string_view entry,
+                            std::string_view value) override {
+        Put(KeyOf(section, entry), IniValue{IniValue::kText, std::string(value)});
         return TRUE;
     }
-    BOOL GetProfileBinary(std::string_view section, std::string_view entry, std::vector<BYTE>& data) override {
-        const QVariant v = Value(section, entry);
-        if (!v.isValid()) return FALSE;
-        const QByteArray bytes = v.toByteArray();
-        data.assign(bytes.begin(), bytes.end());
+    BOOL GetProfileBinary(std::string_view section, std::string_view entry,
+                          std::vector<BYTE>& data) override {
+        const IniValue* v = Readable(KeyOf(section, entry));
+        if (!v) return FALSE;
+        data.assign(v->data.begin(), v->data.end());
         return TRUE;
     }
     BOOL WriteProfileBinary(std::string_view section, std::string_view entry, const void* data,
                             std::size_t size) override {
-        const QString key = GroupKey(section, entry);
-        const QByteArray bytes(static_cast<const char*>(data), static_cast<qsizetype>(size));
-        const QVariant held = Value(key);
-        if (held.typeId() != QMetaType::QByteArray || held.toByteArray() != bytes) Set(key, bytes);
+        Put(KeyOf(section, entry),
+            IniValue{IniValue::kBytes, std::string(static_cast<const char*>(data), size)});
         return TRUE;
     }
     BOOL HasEntry(std::string_view section, std::string_view entry) override {
-        return Value(section, entry).isValid() ? TRUE : FALSE;
+        return Readable(KeyOf(section, entry)) ? TRUE : FALSE;
     }
     BOOL DeleteEntry(std::string_view section, std::string_view entry) override {
-        if (m_values.erase(GroupKey(section, entry)) == 0) return FALSE;
-        Changed();
+        const std::string key = KeyOf(section, entry);
+        if (!Find(key)) return FALSE;
+        Put(key, std::nullopt);
         return TRUE;
     }
     BOOL DeleteSection(std::string_view section) override {
-        QString group = QStr(section);
-        group = Normalized(group.replace(QLatin1Char('\\'), QLatin1Char('/')));
-        const QString below = group + QLatin1Char('/');
-        for (auto it = m_values.begin(); it != m_values.end();) {
-            if (group.isEmpty() || it->first == group || it->first.startsWith(below)) {
-                it = m_values.erase(it);
-                Changed();
-            } else {
-                ++it;
-            }
-        }
+        for (const std::string& key : KeysIn(GroupOf(section)))
+            Put(key, std::nullopt);
         return TRUE;
     }
+    BOOL DeleteAll() override { return DeleteSection({}); }
+
+protected:
+    virtual const IniValue* Find(const std::string& key) const = 0;
+    // Sets the entry, or removes it for nullopt.
+    virtual void Put(const std::string& key, std::optional<IniValue> value) = 0;
+    virtual std::vector<std::string> KeysIn(const std::string& group) const = 0;
+    // A missing entry read as the default given.
+    virtual void ReadDefault(const std::string& key, IniValue value) {}
+
+    static void AddKeysIn(const IniEntries& entries, const std::string& group, std::set<std::string>& keys) {
+        for (auto it = entries.lower_bound(group); it != entries.end() && it->first.starts_with(group); ++it)
+            if (InGroup(it->first, group)) keys.insert(it->first);
+    }
+
+private:
+    // Values of kinds the program never stores read as missing, as they did.
+    const IniValue* Readable(const std::string& key) const {
+        const IniValue* v = Find(key);
+        return v && v->kind != IniValue::kOther ? v : nullptr;
+    }
+};
+
+// The entries of the file as it is when this instance writes, for its changes to be made again there.
+class FileEntries : public IniProfile {
+public:
+    explicit FileEntries(IniEntries& entries) : m_entries(entries) {}
+
+protected:
+    const IniValue* Find(const std::string& key) const override {
+        const auto it = m_entries.find(key);
+        return it == m_entries.end() ? nullptr : &it->second;
+    }
+    void Put(const std::string& key, std::optional<IniValue> value) override {
+        if (value)
+            m_entries[key] = std::move(*value);
+        else
+            m_entries.erase(key);
+    }
+    std::vector<std::string> KeysIn(const std::string& group) const override {
+        std::set<std::string> keys;
+        AddKeysIn(m_entries, group, keys);
+        return {keys.begin(), keys.end()};
+    }
+
+private:
+    IniEntries& m_entries;
+};
+
+// The settings file's entries; TRUE with none when there is no file, else FALSE with the reason told
+// in *why.
+bool ReadSettingsFile(const std::string& path, IniEntries& entries, std::string* why) {
+    entries.clear();
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) return true;
+    try {
+        const std::vector<BYTE> bytes = ReadWholeFile(path, kMaxProfileFile);
+        entries = ParseIniText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        return true;
+    } catch (const CFileException& e) {
+        if (why)
+            *why = e.m_cause == CFileException::invalidFile ? AfxFormatString1(IDS_FILE_NOT_REGULAR, path)
+                                                            : FileFailureText({e.m_lOsError, path});
+    } catch (const std::bad_alloc&) {
+        if (why) *why = FileFailureText({ENOMEM, path});
+    }
+    return false;
+}
+
+// The user's settings: the entries as this instance read them and its changes since. A write takes the
+// file as it is then and makes only those changes there, so that what other instances wrote stays;
+// the entries the program reads stay this instance's own (a value written back unchanged at the end
+// is no change that would undo another's).
+class SettingsProfile : public IniProfile {
+public:
+    explicit SettingsProfile(std::string path) : m_path(std::move(path)) {
+        std::string why;
+        m_readable = ReadSettingsFile(m_path, m_read, &why);
+        if (!m_readable)
+            AfxMessageBox(why + "\n\n" + AfxLoadString(IDS_SETTINGS_NOT_SAVED), MB_OK | MB_ICONEXCLAMATION);
+    }
+    ~SettingsProfile() override { Sync(); }
+
+    void Update(std::string_view section, const std::function<void(CProfile&)>& change) override {
+        if (m_baseline) return;
+        m_updates.push_back({GroupOf(section), change});
+        change(*this);
+        // Made again over the file even when nothing changed here: another instance may have
+        // changed the section meanwhile.
+        Changed();
+    }
+    void SetBaseline(bool on) override { m_baseline = on; }
     BOOL DeleteAll() override {
-        m_values.clear();
+        m_read.clear();
+        m_changes.clear();
+        m_updates.clear();
+        m_cleared = true;
         Changed();
         return Sync();
     }
     BOOL Sync() override {
         if (!m_changed) return m_failed ? FALSE : TRUE;
-        std::error_code ignored;
-        std::filesystem::create_directories(std::filesystem::path(m_path).parent_path(), ignored);
-        m_failed = !WriteFileSafely(m_path, IniText(m_values));
+        m_failed = !WriteChanges();
         // A failed write is tried again with the next change or Sync.
         m_changed = m_failed;
         return m_failed ? FALSE : TRUE;
     }
 
-private:
-    // As the settings library names keys: no leading, trailing or doubled slashes.
-    static QString Normalized(const QString& key) {
-        return key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
+protected:
+    const IniValue* Find(const std::string& key) const override {
+        const auto changed = m_changes.find(key);
+        if (changed != m_changes.end()) return changed->second.value ? &*changed->second.value : nullptr;
+        const auto read = m_read.find(key);
+        return read == m_read.end() ? nullptr : &read->second;
     }
-    static QString GroupKey(std::string_view section, std::string_view entry) {
-        return Normalized(::GroupKey(section, entry));
-    }
-    QVariant Value(const QString& key) const {
-        const auto it = m_values.find(key);
-        return it == m_values.end() ? QVariant() : it->second;
-    }
-    QVariant Value(std::string_view section, std::string_view entry) const {
-        return Value(GroupKey(section, entry));
-    }
-    void Set(const QString& key, const QVariant& value) {
-        m_values[key] = value;
+    void Put(const std::string& key, std::optional<IniValue> value) override {
+        const IniValue* held = Find(key);
+        if (m_baseline) {
+            if (value && !held) m_defaults[key] = std::move(*value);
+            return;
+        }
+        if (value ? held && *held == *value : !held) return;
+        const auto read = m_read.find(key);
+        if (value ? read != m_read.end() && read->second == *value : read == m_read.end()) {
+            m_changes.erase(key);
+        } else {
+            // A missing entry written as the default this instance took for it fills the file's gap
+            // and never replaces what another instance wrote there.
+            const auto defaulted = m_defaults.find(key);
+            const bool fill =
+                value && read == m_read.end() && defaulted != m_defaults.end() && defaulted->second == *value;
+            m_changes[key] = {std::move(value), fill};
+        }
         Changed();
+    }
+    std::vector<std::string> KeysIn(const std::string& group) const override {
+        std::set<std::string> keys;
+        AddKeysIn(m_read, group, keys);
+        for (auto it = m_changes.lower_bound(group); it != m_changes.end() && it->first.starts_with(group);
+             ++it)
+            if (InGroup(it->first, group)) keys.insert(it->first);
+        std::erase_if(keys, [this](const std::string& key) { return !Find(key); });
+        return {keys.begin(), keys.end()};
+    }
+    void ReadDefault(const std::string& key, IniValue value) override { m_defaults[key] = std::move(value); }
+
+private:
+    struct SectionUpdate {
+        std::string group;
+        std::function<void(CProfile&)> change;
+    };
+
+    bool Updated(const std::string& key) const {
+        return std::any_of(m_updates.begin(), m_updates.end(),
+                           [&](const SectionUpdate& u) { return InGroup(key, u.group); });
     }
     void Changed() {
         if (m_changed) return;
         m_changed = true;
         if (QCoreApplication::instance()) QTimer::singleShot(0, &m_turn, [this] { Sync(); });
     }
-    // Whether the entry already holds this text (as a number or a text): then it is not written
-    // again, since every change saves the whole file anew, flushed to the disk, and every start
-    // writes the same few entries.
-    bool HoldsText(const QString& key, const QString& text) const {
-        const QVariant held = Value(key);
-        switch (held.typeId()) {
-            case QMetaType::QString:
-            case QMetaType::Int:
-                return held.toString() == text;
-            default:
-                return false;
-        }
-    }
+    bool WriteChanges();
+    void MakeChanges(IniEntries& file) const;
+    void Adopt(const IniEntries& file);
 
     std::string m_path;
-    std::map<QString, QVariant> m_values;
+    IniEntries m_read;  // as read, with this instance's changes once written
+    struct Change {
+        std::optional<IniValue> value;  // nullopt: removed
+        bool fill = false;              // only where the file has no such entry
+    };
+    std::map<std::string, Change> m_changes;
+    std::vector<SectionUpdate> m_updates;
+    std::map<std::string, IniValue> m_defaults;  // what missing entries were taken as
+    bool m_readable = true;
+    bool m_baseline = false;
+    bool m_cleared = false;
     bool m_changed = false;
     bool m_failed = false;
+    bool m_toldBusy = false;
     QObject m_turn;  // ends the pending write of a profile that is gone
 };
 
+bool SettingsProfile::WriteChanges() {
+    // Settings that could not be read are never written over: they would come back as defaults.
+    if (!m_readable) return false;
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(m_path).parent_path(), ignored);
+    CFileLock lock;
+    if (!lock.LockBeside(m_path + ".lock", kFileLockWaitMs)) {
+        if (lock.GetError() == EWOULDBLOCK && !m_toldBusy) {
+            m_toldBusy = true;
+            AfxMessageBox(AfxFormatString1(IDS_FILE_BUSY, m_path), MB_OK | MB_ICONEXCLAMATION);
+        }
+        return false;
+    }
+    IniEntries file;
+    if (!m_cleared && !ReadSettingsFile(m_path, file, nullptr)) return false;
+    MakeChanges(file);
+    if (!WriteFileSafely(m_path, IniText(file))) return false;
+    Adopt(file);
+    return true;
+}
+
+void SettingsProfile::MakeChanges(IniEntries& file) const {
+    FileEntries entries(file);
+    for (const SectionUpdate& u : m_updates)
+        u.change(entries);
+    for (const auto& [key, change] : m_changes) {
+        if (Updated(key)) continue;
+        if (!change.value)
+            file.erase(key);
+        else if (change.fill)
+            file.try_emplace(key, *change.value);
+        else
+            file[key] = *change.value;
+    }
+}
+
+void SettingsProfile::Adopt(const IniEntries& file) {
+    for (auto& [key, change] : m_changes) {
+        if (Updated(key)) continue;
+        if (change.value)
+            m_read[key] = std::move(*change.value);
+        else
+            m_read.erase(key);
+    }
+    // The updated sections as the file now has them, the other instances' entries with this one's.
+    for (const SectionUpdate& u : m_updates) {
+        std::erase_if(m_read, [&](const auto& entry) { return InGroup(entry.first, u.group); });
+        for (const auto& entry : file)
+            if (InGroup(entry.first, u.group)) m_read.insert(entry);
+    }
+    m_changes.clear();
+    m_updates.clear();
+    m_cleared = false;
+}
+
 }  // namespace
 
-std::unique_ptr<CProfile> CreateMemoryProfile() { return std::make_unique<MemoryProfile>(); }
-std::unique_ptr<CProfile> CreateUserProfile() { return std::make_unique<SettingsProfile>(); }
+std::unique_ptr<CProfile> CreateMemoryProfile() {
+    return std::make_unique<MemoryProfile>();
+}
+std::unique_ptr<CProfile> CreateUserProfile() {
+    return std::make_unique<SettingsProfile>(UserProfilePath());
+}
 
 CProgramSlot<std::unique_ptr<CProfile>>& AfxProfileSlot() {
     static auto& slot = *new CProgramSlot<std::unique_ptr<CProfile>>(CreateMemoryProfile);
@@ -275,10 +459,14 @@ std::unique_ptr<CProfile> AfxSetProfile(std::unique_ptr<CProfile> profile) {
 BOOL RemoveUserProfile() {
     // The profile in use writes what it still holds before the file goes.
     AfxSetProfile(CreateMemoryProfile());
-    const QFileInfo file(UserProfileFileName());
-    if (file.exists() && !QFile::remove(file.filePath())) return FALSE;
+    namespace fs = std::filesystem;
+    const fs::path file = UserProfilePath();
+    for (const fs::path& path : {file, fs::path(file.string() + ".lock")}) {
+        std::error_code ec;
+        if (!fs::remove(path, ec) && ec && fs::symlink_status(path, ec).type() != fs::file_type::not_found)
+            return FALSE;
+    }
     // rmdir removes only an empty folder: the company's other files keep it.
-    const QDir company = file.dir();
-    if (company.dirName() == QLatin1String(kCompany)) QDir().rmdir(company.path());
+    if (file.parent_path().filename() == kCompany) ::rmdir(file.parent_path().c_str());
     return TRUE;
 }

@@ -484,6 +484,9 @@ enum : unsigned int {
     IDS_PASTE_DAMAGED = 62904,
     IDS_PASTE_PICTURE_TOO_LARGE = 62905,
     IDS_PASTE_PICTURE_UNREADABLE = 62906,
+    // Files that two instances of the program share: the settings and the parts lists.
+    IDS_FILE_BUSY = 62920,
+    IDS_SETTINGS_NOT_SAVED = 62921,
     // ----- Drawing attributes and the tools' context menu -----
     ID_LINE_COLOR_FIRST = 200,
     ID_LINE_COLOR_LAST = 215,

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/parts/PartsDialogs.h"
 #include "document/parts/CadParts.h"
@@ -25,6 +26,15 @@ constexpr UINT kListStyle =
 constexpr int kMargin = 6;
 
 enum : int { kTabMenu = 0, kPartsMenu = 1, kNewTabMenu = 2 };
+
+std::vector<CString> StoredPartsPaths(CProfile& profile) {
+    std::vector<CString> paths;
+    for (int i = 0;; ++i) {
+        CString path = profile.GetProfileString(kPathsSection, std::to_string(i), "");
+        if (path.empty()) return paths;
+        paths.push_back(std::move(path));
+    }
+}
 
 }  // namespace
 
@@ -186,15 +196,15 @@ void MPartsDialogBar::UpdateTabs() {
 }
 
 void MPartsDialogBar::LoadPartsLists() {
-    CProfile& profile = AfxGetProfile();
     std::set<CString> loaded;
     for (int i = 0; i < m_lists.GetSize(); ++i)
         loaded.insert(CanonicalPartsPath(m_lists.GetAt(i)->m_path));
-    for (int i = 0;; ++i) {
-        const CString path = profile.GetProfileString(kPathsSection, std::to_string(i), "");
-        if (path.empty()) break;
+    m_storedPaths.clear();
+    for (const CString& path : StoredPartsPaths(AfxGetProfile())) {
+        const CString canonical = CanonicalPartsPath(path);
+        m_storedPaths.insert(canonical);
         // Two tabs on one file would overwrite each other's changes.
-        if (!loaded.insert(CanonicalPartsPath(path)).second) continue;
+        if (!loaded.insert(canonical).second) continue;
         auto list = std::make_unique<MCadPartsList>();
         try {
             LoadPartsListFile(*list, path);
@@ -206,10 +216,21 @@ void MPartsDialogBar::LoadPartsLists() {
 }
 
 void MPartsDialogBar::SavePartsLists() const {
-    CProfile& profile = AfxGetProfile();
-    profile.DeleteSection(kPathsSection);
-    for (int i = 0; i < m_lists.GetSize(); ++i)
-        profile.WriteProfileString(kPathsSection, std::to_string(i), m_lists.GetAt(i)->m_path);
+    std::vector<CString> paths;
+    std::set<CString> known = m_storedPaths;
+    for (int i = 0; i < m_lists.GetSize(); ++i) {
+        paths.push_back(m_lists.GetAt(i)->m_path);
+        known.insert(CanonicalPartsPath(paths.back()));
+    }
+    // The files that another instance of the program added to its bar stay, after this one's.
+    AfxGetProfile().Update(kPathsSection, [paths, known](CProfile& profile) {
+        std::vector<CString> kept = paths;
+        for (const CString& path : StoredPartsPaths(profile))
+            if (!known.contains(CanonicalPartsPath(path))) kept.push_back(path);
+        profile.DeleteSection(kPathsSection);
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            profile.WriteProfileString(kPathsSection, std::to_string(i), kept[i]);
+    });
 }
 
 void MPartsDialogBar::RepositionControls() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 
 #include "app/bars/DockDialogBar.h"
 #include "app/parts/PartsListCtrl.h"
@@ -78,6 +79,8 @@ private:
     MPartsListCtrl m_listCtrl;
     std::unique_ptr<CImageList> m_imageList;
     MCadPartsListList m_lists;
+    // The parts files of the profile when the lists were loaded (canonical paths).
+    std::set<CString> m_storedPaths;
 };
 
 // The canonical form of a parts file's path: absolute, with "." and ".." and links resolved as
