@@ -72,8 +72,8 @@ CString CanonicalPartsPath(const CString& path) {
     return canonical.string();
 }
 
-BOOL WritePartsList(MCadPartsList& list) {
-    if (!SavePartsListFile(list)) return FALSE;
+BOOL WritePartsList(MCadPartsList& list, bool* tookIn) {
+    if (!SavePartsListFile(list, tookIn)) return FALSE;
     list.m_modified = 0;
     return TRUE;
 }
@@ -131,15 +131,16 @@ void MPartsDialogBar::EditSelectedProperties() {
     const int oldModified = list->m_modified;
     if (!EditPartsProperties(this, *part)) return;
     list->m_modified = 1;
-    if (!WritePartsList(*list)) {
+    if (!WriteList(*list)) {
         part->m_name = oldName;
         part->m_keepSize = oldKeepSize;
         list->m_modified = oldModified;
         AfxMessageBox(IDS_PARTS_SAVE_FAILED, MB_OK | MB_ICONEXCLAMATION);
     }
     RefillIcons();
-    // The next part command still acts on this part.
-    m_listCtrl.SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    // The next part command still acts on this part, wherever the write put it.
+    const int at = list->Find(part);
+    m_listCtrl.SetItemState(at >= 0 ? at : item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 }
 
 BOOL MPartsDialogBar::AddPartsToCurrentList(MCadParts* part) {
@@ -148,6 +149,13 @@ BOOL MPartsDialogBar::AddPartsToCurrentList(MCadParts* part) {
     list->m_current = list->Add(part);
     RefillIcons();
     return TRUE;
+}
+
+BOOL MPartsDialogBar::WriteList(MCadPartsList& list) {
+    bool tookIn = false;
+    const BOOL written = WritePartsList(list, &tookIn);
+    if (tookIn && m_lists.Find(&list) >= 0) UpdateTabs();
+    return written;
 }
 
 BOOL MPartsDialogBar::TakeBackFromCurrentList(MCadParts* part) {
@@ -312,6 +320,6 @@ LRESULT MPartsDialogBar::OnEndLabelEdit(NMLVDISPINFO* info) {
     m_listCtrl.SetItemText(info->item.iItem, name);
     part->m_name = name;
     list->m_modified = 1;
-    WritePartsList(*list);
+    WriteList(*list);
     return 0;
 }
