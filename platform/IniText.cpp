@@ -60,11 +60,14 @@ std::u16string Utf16Units(std::string_view utf8) {
 
 // ---- Writing --------------------------------------------------------------------------------------
 
-// Letters, digits, '_', '-' and '.' as they are; '/' as '\'; anything else as %XX or %UXXXX.
+// Letters, digits, '_', '-' and '.' as they are; '/' as '\' (but at the end, where it would escape
+// the '=' that follows); anything else as %XX or %UXXXX.
 void AppendKey(std::string& out, std::string_view key) {
     static const char hex[] = "0123456789ABCDEF";
-    for (const char16_t c : Utf16Units(key)) {
-        if (c == '/') {
+    const std::u16string units = Utf16Units(key);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char16_t c = units[i];
+        if (c == '/' && i + 1 < units.size()) {
             out += '\\';
         } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
                    c == '-' || c == '.') {
@@ -107,10 +110,11 @@ void AppendString(std::string& out, std::string_view text, bool bytes) {
     bool quote = false;
     bool escapeHexDigit = false;  // after a \x or \0 escape a hex digit would continue it
     for (std::size_t i = 0; i < text.size();) {
-        auto [c, n] = bytes ? std::pair<char32_t, std::size_t>(static_cast<unsigned char>(text[i]), 1)
-                            : DecodeUtf8(text, i);
-        const std::string_view encoded = text.substr(i, n);
-        i += n;
+        const auto decoded = bytes ? std::pair<char32_t, std::size_t>(static_cast<unsigned char>(text[i]), 1)
+                                   : DecodeUtf8(text, i);
+        const char32_t c = decoded.first;
+        const std::string_view encoded = text.substr(i, decoded.second);
+        i += decoded.second;
         if (c == ';' || c == ',' || c == '=') quote = true;
         if (escapeHexDigit && IsHexDigit(c)) {
             AppendHexEscape(out, c);
@@ -145,8 +149,7 @@ void AppendValue(std::string& out, const IniValue& value) {
         case IniValue::kBytes:
             return AppendString(out, "@ByteArray(" + value.data + ')', true);
         case IniValue::kOther:
-            out += value.data;
-            return;
+            return AppendString(out, value.data, true);
         case IniValue::kText:
             break;
     }
@@ -270,11 +273,7 @@ IniValue ParseValue(std::string_view raw) {
         if (StartsWith(units, "@String("))
             return {IniValue::kText, UnitsToText(units.substr(8, units.size() - 9))};
         for (const char* other : {"@Variant(", "@DateTime(", "@Rect(", "@Size(", "@Point(", "@Invalid("})
-            if (StartsWith(units, other)) {
-                while (IsBlank(raw.back()))
-                    raw.remove_suffix(1);
-                return {IniValue::kOther, std::string(raw)};
-            }
+            if (StartsWith(units, other)) return {IniValue::kOther, UnitsToBytes(units)};
     }
     return {IniValue::kText, UnitsToText(units)};
 }
@@ -380,18 +379,23 @@ std::string IniText(const IniEntries& entries) {
         AppendValue(text, value);
         text += '\n';
     };
-    // [General] first; the keys of one section follow each other in the map, as they share a prefix.
+    // [General] first (keys without a section before their first slash); the keys of one section
+    // follow each other in the map, as they share a prefix.
+    const auto sectionEnd = [](const std::string& key) {
+        const std::size_t slash = key.find('/');
+        return slash == std::string::npos ? 0 : slash;
+    };
     bool general = false;
     for (const auto& [key, value] : entries)
-        if (key.find('/') == std::string::npos) {
+        if (sectionEnd(key) == 0) {
             if (!general) text += "[General]\n";
             general = true;
             appendEntry(key, value);
         }
     std::string_view section;
     for (const auto& [key, value] : entries) {
-        const std::size_t slash = key.find('/');
-        if (slash == std::string::npos) continue;
+        const std::size_t slash = sectionEnd(key);
+        if (slash == 0) continue;
         if (text.empty() || std::string_view(key).substr(0, slash) != section) {
             section = std::string_view(key).substr(0, slash);
             if (!text.empty()) text += '\n';
@@ -419,9 +423,8 @@ IniEntries ParseIniText(std::string_view text) {
                 Trimmed(body.substr(1, close == std::string_view::npos ? body.npos : close - 1));
             section.clear();
             if (IsGeneral(name)) continue;
-            // As the settings class reads it back, whatever case it was written in.
             section = name.size() == 8 && name.front() == '%' && IsGeneral(name.substr(1))
-                          ? "general"
+                          ? std::string(name.substr(1))
                           : UnescapedKey(name);
             section += '/';
             continue;

@@ -12,7 +12,7 @@ struct IniValue {
     enum Kind {
         kText,   // a text or a number: the program's bytes
         kBytes,  // "@ByteArray(...)"
-        kOther,  // a value of a kind the program never stores: its text in the file, written back as it was
+        kOther,  // a value of a kind the program never stores ("@Variant(...)"): kept to be written back
     };
     Kind kind = kText;
     std::string data;

@@ -126,7 +126,7 @@ TEST_F(UserProfile, ReadsAndWritesTheFileAsTheToolkitsSettingsDoAndKeepsEveryByt
          "1f"},
         {"X", "nul", std::string("a\0b", 3)},
         {"X", "empty", ""},
-        {"general", "Key", "a section named general"},
+        {"General", "Key", "a section named General"},
         {"Parts\\path", "0", "/p/部品.qfp"},
         {"セクション", "キー", "値"},
         {"Settings\\Bars", "State", bytes, Row::kBytes},
