@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <QSettings>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "platform/FileLock.h"
@@ -45,17 +48,17 @@ TEST(Profile, MemoryProfileKeepsValuesBySectionAndEntry) {
 class UserProfile : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"XDG_CONFIG_HOME", "TMPDIR"})
-            if (const char* value = std::getenv(name)) m_kept.emplace_back(name, value);
+        if (const char* value = std::getenv("XDG_CONFIG_HOME")) m_kept = value;
         dir = MakeTempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
         setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
         file = dir + "/kel-vo/Tessaray.ini";
         std::filesystem::create_directories(dir + "/kel-vo");
     }
     void TearDown() override {
-        unsetenv("TMPDIR");
-        for (const auto& [name, value] : m_kept)
-            setenv(name.c_str(), value.c_str(), 1);
+        if (m_kept)
+            setenv("XDG_CONFIG_HOME", m_kept->c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
     }
     static std::string Text(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
@@ -65,7 +68,7 @@ protected:
     std::string dir, file;
 
 private:
-    std::vector<std::pair<std::string, std::string>> m_kept;
+    std::optional<std::string> m_kept;
 };
 
 TEST_F(UserProfile, StoresAnIniFileUnderTheConfigHome) {
@@ -177,14 +180,24 @@ TEST_F(UserProfile, ReadsAndWritesTheFileAsTheToolkitsSettingsDoAndKeepsEveryByt
 }
 
 // Before, the file was read through a private copy in the temporary folder: where that copy could not
-// be made the settings read as empty, and the defaults were written over them. A file that is no
-// settings file (a pipe, which hung the start, or one past the size limit) is told and never written.
+// be made (a full folder, a file size limit) the settings read as empty, and the defaults were written
+// over them. A file that is no settings file (a pipe, which hung the start, or one past the size
+// limit) is told and never written.
 TEST_F(UserProfile, ReadsWithoutACopyAndNeverWritesOverAFileItCouldNotRead) {
-    std::ofstream(file) << "[OPION]\nUNDOCOUNT=50\nSAVEBACKUPMODE=1\n";
-    setenv("TMPDIR", (dir + "/no such folder").c_str(), 1);
+    std::ofstream(file) << "[OPION]\nUNDOCOUNT=50\nSAVEBACKUPMODE=1\n\n[X]\nlong=" << std::string(4000, 'x')
+                        << "\n";
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    if (limit.rlim_max < 2048) GTEST_SKIP() << "a file size limit below 2 KB";
     {
         MessageBoxRecorder boxes;
+        const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit kept = limit;
+        limit.rlim_cur = 2048;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
         auto p = CreateUserProfile();
+        ::setrlimit(RLIMIT_FSIZE, &kept);
+        std::signal(SIGXFSZ, signal);
         EXPECT_EQ(p->GetProfileInt("OPION", "UNDOCOUNT", 8), 50);
         p->WriteProfileInt("OPION", "SNAP", 3);
         EXPECT_TRUE(p->Sync());
