@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <optional>
 #include <sstream>
 
 #include "app/FilePrompt.h"
@@ -121,7 +122,13 @@ ShellFileType MTessarayApp::DrawingFileType() {
 
 BOOL MTessarayApp::InitInstance() {
     // Until the first start has finished, settings are read as their defaults. The file is read once.
-    std::unique_ptr<CProfile> userProfile = CreateUserProfile();
+    std::unique_ptr<CProfile> userProfile;
+    {
+        // A print from the command line has nobody to answer what the reading may tell.
+        std::optional<CUnattendedScope> unattended;
+        if (ShowsNoWindow()) unattended.emplace("tessaray: ");
+        userProfile = CreateUserProfile();
+    }
     const bool settingFound = userProfile->HasEntry("", "Setting") != FALSE;
     if (settingFound) SetRegistryKey(kRegistryKey, std::move(userProfile));
 
@@ -173,6 +180,9 @@ BOOL MTessarayApp::ShowsNoWindow() const {
 }
 
 int MTessarayApp::ExitInstance() {
+    // The settings are written last: after a print from the command line nobody answers either.
+    std::optional<CUnattendedScope> unattended;
+    if (ShowsNoWindow()) unattended.emplace("tessaray: ");
     m_printView.reset();
     m_frame.reset();
     m_document.reset();
