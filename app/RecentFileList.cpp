@@ -73,6 +73,28 @@ void MRecentFileList::WriteList(CProfile& profile) const {
     }
 }
 
+void MRecentFileList::Record(CProfile& profile, const std::string& path, bool add) {
+    const std::size_t size = m_size;
+    profile.Update(kSection, [size, path, add](CProfile& stored) {
+        MRecentFileList list(size);
+        list.ReadList(stored);
+        if (add)
+            list.Add(path);
+        else
+            list.Remove(path);
+        list.WriteList(stored);
+    });
+    ReadList(profile);
+    std::erase_if(m_recorded, [&](const auto& recorded) { return recorded.first == path; });
+    m_recorded.emplace_back(path, add);
+}
+
+void MRecentFileList::RecordAgain(CProfile& profile) {
+    const auto recorded = m_recorded;
+    for (const auto& [path, add] : recorded)
+        Record(profile, path, add);
+}
+
 std::string MRecentFileList::GetMenuText(std::size_t index) const {
     std::string text = "&" + std::to_string(index + 1) + " ";
     for (char c : GetDisplayName(m_paths[index])) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CProfile;
@@ -27,6 +28,13 @@ public:
     void ReadList(CProfile& profile);
     // Writes every entry and removes the keys of the unused places.
     void WriteList(CProfile& profile) const;
+    // Add or Remove, made in the profile's list too, over what other instances of the program put
+    // there meanwhile (their files follow this one's newest); the list is then the profile's.
+    void AddTo(CProfile& profile, const std::string& path) { Record(profile, path, true); }
+    void RemoveFrom(CProfile& profile, const std::string& path) { Record(profile, path, false); }
+    // Makes every addition and removal of this list's life again in the profile's list, over what
+    // is there now (at the end, or into the profile that replaces the one they went to).
+    void RecordAgain(CProfile& profile);
 
     // The menu text of entry `index`: "&1 " and the shortened path, "&" doubled in the path.
     std::string GetMenuText(std::size_t index) const;
@@ -37,7 +45,10 @@ public:
 
 private:
     std::size_t Find(const std::string& path) const;
+    void Record(CProfile& profile, const std::string& path, bool add);
 
     std::size_t m_size;
     std::vector<std::string> m_paths;
+    // What AddTo and RemoveFrom did, the last for each path, oldest first.
+    std::vector<std::pair<std::string, bool>> m_recorded;
 };

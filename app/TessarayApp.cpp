@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <optional>
 #include <sstream>
 
 #include "app/FilePrompt.h"
@@ -120,9 +121,16 @@ ShellFileType MTessarayApp::DrawingFileType() {
 }
 
 BOOL MTessarayApp::InitInstance() {
-    // Until the first start has finished, settings are read as their defaults.
-    const bool settingFound = CreateUserProfile()->HasEntry("", "Setting") != FALSE;
-    if (settingFound) SetRegistryKey(kRegistryKey);
+    // Until the first start has finished, settings are read as their defaults. The file is read once.
+    std::unique_ptr<CProfile> userProfile;
+    {
+        // A print from the command line has nobody to answer what the reading may tell.
+        std::optional<CUnattendedScope> unattended;
+        if (ShowsNoWindow()) unattended.emplace("tessaray: ");
+        userProfile = CreateUserProfile();
+    }
+    const bool settingFound = userProfile->HasEntry("", "Setting") != FALSE;
+    if (settingFound) SetRegistryKey(kRegistryKey, std::move(userProfile));
 
     MCommandLineInfo info;
     ParseCommandLine(info);
@@ -150,8 +158,15 @@ BOOL MTessarayApp::InitInstance() {
         if (app->GetDocument()) app->GetDocument()->UpdateAllViews(nullptr);
     });
     if (!settingFound) {
-        SetRegistryKey(kRegistryKey);
+        SetRegistryKey(kRegistryKey, std::move(userProfile));
         AfxGetProfile().WriteProfileInt("", "Setting", 1);
+    }
+    // What the window would write at its close unchanged, for settings the file lacks: written back
+    // so, they do not undo what another instance of the program changed meanwhile.
+    if (m_frame) {
+        AfxGetProfile().SetBaseline(true);
+        m_frame->SaveSettings();
+        AfxGetProfile().SetBaseline(false);
     }
     return TRUE;
 }
@@ -170,11 +185,16 @@ bool MTessarayApp::PrintsFromCommandLine(const MCommandLineInfo& info) {
 }
 
 int MTessarayApp::ExitInstance() {
+    // The settings are written last: after a print from the command line nobody answers either.
+    std::optional<CUnattendedScope> unattended;
+    if (ShowsNoWindow()) unattended.emplace("tessaray: ");
     m_printView.reset();
     m_frame.reset();
     m_document.reset();
-    // Only a list that was read is written: after "Unregister" the profile must stay empty.
-    if (m_recentFiles) m_recentFiles->WriteList(AfxGetProfile());
+    // Only a list that was read is written: after "Unregister" the profile must stay empty. What
+    // this run did to it is made again, over what other instances of the program did meanwhile
+    // (and into the settings file after a first start, whose start put it in memory).
+    if (m_recentFiles) m_recentFiles->RecordAgain(AfxGetProfile());
     const int code = CWinApp::ExitInstance();
     if (m_unregisterStatus >= 0) return m_unregisterStatus;
     return m_printFailed ? 1 : code;
@@ -302,8 +322,7 @@ void MTessarayApp::LoadStdProfileSettings(std::size_t maxFiles) {
 
 void MTessarayApp::AddToRecentFileList(const std::string& path) {
     if (!m_recentFiles) return;
-    m_recentFiles->Add(path);
-    m_recentFiles->WriteList(AfxGetProfile());
+    m_recentFiles->AddTo(AfxGetProfile(), path);
 }
 
 void MTessarayApp::OnOpenRecentFile(UINT id) {
@@ -315,7 +334,7 @@ void MTessarayApp::OnOpenRecentFile(UINT id) {
     if (!SaveModified()) return;
     if (OpenDocumentFile(path)) return;
     // The failure has been reported; a file that cannot be opened leaves the list.
-    if (m_recentFiles->Remove(path)) m_recentFiles->WriteList(AfxGetProfile());
+    m_recentFiles->RemoveFrom(AfxGetProfile(), path);
 }
 
 void MTessarayApp::OnUpdateRecentFileMenu(CCmdUI* ui) {

@@ -32,9 +32,6 @@ private:
     std::string m_codePage = "CP932";
 };
 
-// Appends the UTF-8 form of a code point (U+FFFD for values that are not characters).
-void AppendUtf8(std::string& out, unsigned codePoint);
-
 // The "%%" codes of TEXT values and names: %%c diameter (Φ), %%d degree (°), %%p plus-minus (±),
 // %%% a percent sign, %%nnn the character with that three-digit code; any other "%%x" is dropped
 // (the underline and overline switches among them), and so is a "%%" that ends the value.

@@ -27,3 +27,5 @@ inline std::size_t Utf8SequenceLength(unsigned char b) {
     return b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
 }
 bool IsAscii(std::string_view s);
+// Appends the UTF-8 form of a code point (U+FFFD for values that are not characters).
+void AppendUtf8(std::string& out, unsigned codePoint);

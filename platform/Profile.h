@@ -2,6 +2,7 @@
 // Windows). Sections may name subkeys with backslashes ("Recent File List", "Settings\\Bars").
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,13 +29,27 @@ public:
     virtual BOOL DeleteSection(std::string_view section) = 0;
     // Removes everything the program stored.
     virtual BOOL DeleteAll() = 0;
+    // A change that depends on what the section holds, such as a list that other instances of the
+    // program add to: made now, and made again over the section as the store holds it when this
+    // profile's changes are written, so that what the others wrote there meanwhile stays. The change
+    // reads and writes through the profile it is given.
+    virtual void Update(std::string_view section, const std::function<void(CProfile&)>& change) {
+        change(*this);
+    }
+    // While on, a write does not change an entry: it tells what this instance made of it (the
+    // default it took for one that is missing), so that writing that back later is no change of its
+    // own, which would undo another instance's. Update does nothing meanwhile.
+    virtual void SetBaseline(bool on) {}
     // Writes pending changes; FALSE when the store cannot be written.
     virtual BOOL Sync() { return TRUE; }
 };
 
 // Values in memory only: the default, and what tests use.
 std::unique_ptr<CProfile> CreateMemoryProfile();
-// The user's settings file "kel-vo/Tessaray.ini" under $XDG_CONFIG_HOME (or ~/.config).
+// The user's settings file "kel-vo/Tessaray.ini" under $XDG_CONFIG_HOME (or ~/.config), read once.
+// Other instances of the program share it: each writes only what it changed, over the file as it is
+// then, under a lock. A file that cannot be read (no regular file, too large, unreadable) is told and
+// never written: its values read as their defaults.
 std::unique_ptr<CProfile> CreateUserProfile();
 // Removes the user's settings file, and its "kel-vo" folder when nothing else is left in it; the
 // program-wide profile becomes an in-memory one, so nothing writes the file again. FALSE when a

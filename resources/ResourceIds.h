@@ -523,6 +523,9 @@ enum : unsigned int {
     IDS_NATIVE_ORIGIN_KEPT = 62937,
     // A layer that undo or redo put back under another name.
     IDS_LAYER_RESTORED_RENAMED = 62938,
+    // Files that two instances of the program share: the settings and the parts lists.
+    IDS_FILE_BUSY = 62940,
+    IDS_SETTINGS_NOT_SAVED = 62941,
     // ----- Drawing attributes and the tools' context menu -----
     ID_LINE_COLOR_FIRST = 200,
     ID_LINE_COLOR_LAST = 215,

@@ -120,7 +120,7 @@ bool MMainFrame::AddPartsToCurrentList(std::unique_ptr<MCadParts> part) {
     MCadParts* raw = part.get();
     if (!m_partsBar.AddPartsToCurrentList(raw)) return false;
     part.release();
-    if (WritePartsList(*list)) return true;
+    if (m_partsBar.WriteList(*list)) return true;
     // The caller drops a part that was not taken: it must not stay in the list as well.
     m_partsBar.TakeBackFromCurrentList(raw);
     delete raw;
@@ -170,7 +170,7 @@ void MMainFrame::RenamePartsTab() {
     if (dialog.DoModal() != IDOK) return;
     list->SetName(dialog.m_name);
     m_partsBar.UpdateTabs();
-    WritePartsList(*list);
+    m_partsBar.WriteList(*list);
 }
 
 void MMainFrame::MovePartsTab() {
@@ -221,7 +221,7 @@ void MMainFrame::DeletePart() {
     list->RemoveAt(list->Find(part));
     delete part;
     m_partsBar.RefillIcons();
-    WritePartsList(*list);
+    m_partsBar.WriteList(*list);
 }
 
 void MMainFrame::ImportJwkParts() {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/parts/PartsDialogs.h"
 #include "document/parts/CadParts.h"
@@ -25,6 +26,15 @@ constexpr UINT kListStyle =
 constexpr int kMargin = 6;
 
 enum : int { kTabMenu = 0, kPartsMenu = 1, kNewTabMenu = 2 };
+
+std::vector<CString> StoredPartsPaths(CProfile& profile) {
+    std::vector<CString> paths;
+    for (int i = 0;; ++i) {
+        CString path = profile.GetProfileString(kPathsSection, std::to_string(i), "");
+        if (path.empty()) return paths;
+        paths.push_back(std::move(path));
+    }
+}
 
 }  // namespace
 
@@ -62,8 +72,8 @@ CString CanonicalPartsPath(const CString& path) {
     return canonical.string();
 }
 
-BOOL WritePartsList(MCadPartsList& list) {
-    if (!SavePartsListFile(list)) return FALSE;
+BOOL WritePartsList(MCadPartsList& list, bool* tookIn) {
+    if (!SavePartsListFile(list, tookIn)) return FALSE;
     list.m_modified = 0;
     return TRUE;
 }
@@ -121,15 +131,16 @@ void MPartsDialogBar::EditSelectedProperties() {
     const int oldModified = list->m_modified;
     if (!EditPartsProperties(this, *part)) return;
     list->m_modified = 1;
-    if (!WritePartsList(*list)) {
+    if (!WriteList(*list)) {
         part->m_name = oldName;
         part->m_keepSize = oldKeepSize;
         list->m_modified = oldModified;
         AfxMessageBox(IDS_PARTS_SAVE_FAILED, MB_OK | MB_ICONEXCLAMATION);
     }
     RefillIcons();
-    // The next part command still acts on this part.
-    m_listCtrl.SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    // The next part command still acts on this part, wherever the write put it.
+    const int at = list->Find(part);
+    m_listCtrl.SetItemState(at >= 0 ? at : item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 }
 
 BOOL MPartsDialogBar::AddPartsToCurrentList(MCadParts* part) {
@@ -138,6 +149,13 @@ BOOL MPartsDialogBar::AddPartsToCurrentList(MCadParts* part) {
     list->m_current = list->Add(part);
     RefillIcons();
     return TRUE;
+}
+
+BOOL MPartsDialogBar::WriteList(MCadPartsList& list) {
+    bool tookIn = false;
+    const BOOL written = WritePartsList(list, &tookIn);
+    if (tookIn && m_lists.Find(&list) >= 0) UpdateTabs();
+    return written;
 }
 
 BOOL MPartsDialogBar::TakeBackFromCurrentList(MCadParts* part) {
@@ -186,15 +204,15 @@ void MPartsDialogBar::UpdateTabs() {
 }
 
 void MPartsDialogBar::LoadPartsLists() {
-    CProfile& profile = AfxGetProfile();
     std::set<CString> loaded;
     for (int i = 0; i < m_lists.GetSize(); ++i)
         loaded.insert(CanonicalPartsPath(m_lists.GetAt(i)->m_path));
-    for (int i = 0;; ++i) {
-        const CString path = profile.GetProfileString(kPathsSection, std::to_string(i), "");
-        if (path.empty()) break;
+    m_storedPaths.clear();
+    for (const CString& path : StoredPartsPaths(AfxGetProfile())) {
+        const CString canonical = CanonicalPartsPath(path);
+        m_storedPaths.insert(canonical);
         // Two tabs on one file would overwrite each other's changes.
-        if (!loaded.insert(CanonicalPartsPath(path)).second) continue;
+        if (!loaded.insert(canonical).second) continue;
         auto list = std::make_unique<MCadPartsList>();
         try {
             LoadPartsListFile(*list, path);
@@ -206,10 +224,21 @@ void MPartsDialogBar::LoadPartsLists() {
 }
 
 void MPartsDialogBar::SavePartsLists() const {
-    CProfile& profile = AfxGetProfile();
-    profile.DeleteSection(kPathsSection);
-    for (int i = 0; i < m_lists.GetSize(); ++i)
-        profile.WriteProfileString(kPathsSection, std::to_string(i), m_lists.GetAt(i)->m_path);
+    std::vector<CString> paths;
+    std::set<CString> known = m_storedPaths;
+    for (int i = 0; i < m_lists.GetSize(); ++i) {
+        paths.push_back(m_lists.GetAt(i)->m_path);
+        known.insert(CanonicalPartsPath(paths.back()));
+    }
+    // The files that another instance of the program added to its bar stay, after this one's.
+    AfxGetProfile().Update(kPathsSection, [paths, known](CProfile& profile) {
+        std::vector<CString> kept = paths;
+        for (const CString& path : StoredPartsPaths(profile))
+            if (!known.contains(CanonicalPartsPath(path))) kept.push_back(path);
+        profile.DeleteSection(kPathsSection);
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            profile.WriteProfileString(kPathsSection, std::to_string(i), kept[i]);
+    });
 }
 
 void MPartsDialogBar::RepositionControls() {
@@ -291,6 +320,6 @@ LRESULT MPartsDialogBar::OnEndLabelEdit(NMLVDISPINFO* info) {
     m_listCtrl.SetItemText(info->item.iItem, name);
     part->m_name = name;
     list->m_modified = 1;
-    WritePartsList(*list);
+    WriteList(*list);
     return 0;
 }

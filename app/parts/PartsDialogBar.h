@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 
 #include "app/bars/DockDialogBar.h"
 #include "app/parts/PartsListCtrl.h"
@@ -45,6 +46,9 @@ public:
     // Appends the part to the current list (which then owns it), makes it the list's current
     // part and refills the icons; FALSE without a current list (the caller keeps the part).
     BOOL AddPartsToCurrentList(MCadParts* part);
+    // WritePartsList, then the tab and the icons again when the write took in another instance's
+    // changes to the list.
+    BOOL WriteList(MCadPartsList& list);
     // Takes the part out of the current list again (the caller owns it) and refills the icons.
     BOOL TakeBackFromCurrentList(MCadParts* part);
     void RefillIcons();
@@ -78,6 +82,8 @@ private:
     MPartsListCtrl m_listCtrl;
     std::unique_ptr<CImageList> m_imageList;
     MCadPartsListList m_lists;
+    // The parts files of the profile when the lists were loaded (canonical paths).
+    std::set<CString> m_storedPaths;
 };
 
 // The canonical form of a parts file's path: absolute, with "." and ".." and links resolved as
@@ -85,8 +91,9 @@ private:
 CString CanonicalPartsPath(const CString& path);
 
 // Writes the list to its file (safe save, 15 significant digits) and clears its modified flag;
-// FALSE after the file error was shown (the list in memory keeps its change).
-BOOL WritePartsList(MCadPartsList& list);
+// FALSE after the file error was shown (the list in memory keeps its change). What another instance
+// of the program changed in the file meanwhile is taken into the list first (*tookIn).
+BOOL WritePartsList(MCadPartsList& list, bool* tookIn = nullptr);
 
 // The picture of a part's icon as a bitmap for the image list; 4-bit icons without the general
 // stretching road, which a bar of a thousand parts would wait for.

@@ -144,7 +144,12 @@ void MCadParts::BuildIcon(MCadView* view) {
 }
 
 void MCadParts::WritePartText(std::ostream& os) const {
-    os << '\t' << m_name << "\n\t" << m_keepSize << ' ' << m_registeredScale << '\n';
+    os << '\t' << m_name << "\n\t" << m_keepSize << ' ';
+    WritePartContent(os);
+}
+
+void MCadParts::WritePartContent(std::ostream& os) const {
+    os << m_registeredScale << '\n';
     if (m_shape) WriteShapeText(nullptr, os, m_shape.get());
     os << "ICON\n";
     if (m_icon) {

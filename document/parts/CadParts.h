@@ -42,6 +42,8 @@ public:
     // The part record after its "[PARTS]" line: TAB name; TAB keepSize registeredScale (the
     // stream's precision); the shape's text form; "ICON" and the icon's three binary blocks.
     void WritePartText(std::ostream& os) const;
+    // What the part is, whatever its name and keep-size flag: the end of that record from the scale on.
+    void WritePartContent(std::ostream& os) const;
     // Reads that record. TRUE only when the part ends up with a shape and an icon (an icon that
     // is missing or unreadable is built from the shape for the active view, when there is one).
     // A shape with a value that is not finite, as read or as measured, is left out (no part) and

@@ -1,19 +1,24 @@
 #include "document/parts/CadPartsList.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <istream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include "document/MirrorOStream.h"
 #include "document/TessarayDoc.h"
 #include "document/parts/CadParts.h"
+#include "document/parts/PartsListMerge.h"
 #include "model/helpers/TextStream.h"
 #include "model/shapes/ShapeFactory.h"
 #include "model/shapes/TextReadLosses.h"
 #include "platform/Exceptions.h"
 #include "platform/File.h"
+#include "platform/FileLock.h"
 #include "platform/Strings.h"
 #include "platform/TextFile.h"
 #include "resources/ResourceIds.h"
@@ -43,6 +48,46 @@ void ReportLosses(const MIncomingShapes& incoming, const MTextReadLosses& losses
 [[noreturn]] void Refuse(UINT id, const CString& path) {
     AfxMessageBox(AfxFormatString1(id, path), MB_OK);
     AfxThrowArchiveException(CArchiveException::badIndex, path);
+}
+
+// The header and version lines: the version, or -1 for a file of another kind.
+int ReadPartsHeader(std::istream& is) {
+    std::string header;
+    std::getline(is, header);
+    if (header != AfxLoadString(IDS_PARTS_SIGNATURE)) return -1;
+    int version = 0;
+    is >> version;
+    if (is.fail() && !is.bad()) {
+        is.clear();
+        version = 0;
+    }
+    SkipTextLine(is);
+    return std::max(version, 0);
+}
+
+// The file's text; FALSE when it is missing or cannot be read (a CFileException's cause in *error).
+bool ReadPartsText(const CString& path, std::string& text, CFileException* error) {
+    try {
+        const std::vector<BYTE> bytes = ReadWholeFile(path);
+        text = DecodeTextFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        return true;
+    } catch (const CFileException& e) {
+        if (error) *error = e;
+    }
+    return false;
+}
+
+// The list in the file, read without a word, when it is not what the list last read or wrote.
+bool ReadChangedFile(const MCadPartsList& list, MCadPartsList& file) {
+    std::string text;
+    if (!list.m_inFile.known || !ReadPartsText(list.m_path, text, nullptr)) return false;
+    TextInput is(std::move(text));
+    const int version = ReadPartsHeader(is);
+    if (version < 0 || version > kPartsFileVersion) return false;
+    file.m_path = list.m_path;
+    file.ReadPartsFile(is, true);
+    file.m_inFile = file.GetFileState();
+    return file.m_inFile != list.m_inFile;
 }
 
 }  // namespace
@@ -102,22 +147,29 @@ void MCadPartsList::WritePartsFile(std::ostream& os) const {
 
 void MCadPartsList::LoadPartsFile(std::istream& is) {
     RemoveAll();
-    std::string header;
-    std::getline(is, header);
-    if (header != AfxLoadString(IDS_PARTS_SIGNATURE)) Refuse(IDS_WRONG_FILE_TYPE, m_path);
-    int version = 0;
-    is >> version;
-    if (is.fail() && !is.bad()) {
-        is.clear();
-        version = 0;
-    }
-    SkipTextLine(is);
+    const int version = ReadPartsHeader(is);
+    if (version < 0) Refuse(IDS_WRONG_FILE_TYPE, m_path);
     if (version > kPartsFileVersion) Refuse(IDS_UNSUPPORTED_VERSION, m_path);
     ReadPartsFile(is);
     m_modified = 0;
+    m_inFile = GetFileState();
 }
 
-void MCadPartsList::ReadPartsFile(std::istream& is) {
+MPartsFileState MCadPartsList::GetFileState() const {
+    MPartsFileState state{true, m_name, {}};
+    state.parts.reserve(static_cast<std::size_t>(GetSize()));
+    for (int i = 0; i < GetSize(); ++i) {
+        const MCadParts* part = GetAt(i);
+        TextOutput content;
+        content.precision(15);
+        ResetTextNesting();
+        part->WritePartContent(content);
+        state.parts.push_back({std::hash<std::string>()(content.str()), part->m_name, part->m_keepSize});
+    }
+    return state;
+}
+
+void MCadPartsList::ReadPartsFile(std::istream& is, bool quiet) {
     // A part's shape is admitted whole below; the members of its groups are admitted as they are
     // read, and its pictures are counted, through the file's losses.
     MIncomingShapes incoming;
@@ -163,7 +215,7 @@ void MCadPartsList::ReadPartsFile(std::istream& is) {
             SkipTextLine(is);
         }
     }
-    ReportLosses(incoming, losses, m_path);
+    if (!quiet) ReportLosses(incoming, losses, m_path);
 }
 
 // ---- MCadPartsListList --------------------------------------------------------------------------
@@ -189,7 +241,17 @@ int MCadPartsListList::FindPath(const CString& path) const {
 
 // ---- Files --------------------------------------------------------------------------------------
 
-BOOL SavePartsListFile(MCadPartsList& list) {
+BOOL SavePartsListFile(MCadPartsList& list, bool* tookIn) {
+    if (tookIn) *tookIn = false;
+    // Another instance of the program reads and writes the file only while it holds this lock.
+    CFileLock lock;
+    if (!lock.LockFile(list.m_path, kFileLockWaitMs) && lock.GetError() == EWOULDBLOCK) {
+        AfxMessageBox(AfxFormatString1(IDS_FILE_BUSY, list.m_path), MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    MCadPartsList file;
+    std::optional<MPartsListMerge> merge;
+    if (ReadChangedFile(list, file)) merge.emplace(list, file);
     MMirrorOStream os;
     os.Open(list.m_path, MMirrorOStream::kSafe);
     os.precision(15);
@@ -199,6 +261,9 @@ BOOL SavePartsListFile(MCadPartsList& list) {
         MTessarayDoc::ReportFileFailure(os.GetFailure());
         return FALSE;
     }
+    if (merge) merge->Commit();
+    if (tookIn) *tookIn = merge.has_value();
+    list.m_inFile = list.GetFileState();
     // Every change writes the list again: only a loss the file did not have yet is told.
     if (os.GetReplacedCount() > list.m_replacedInFile) MTessarayDoc::ReportCharactersReplaced();
     list.m_replacedInFile = os.GetReplacedCount();
@@ -208,10 +273,8 @@ BOOL SavePartsListFile(MCadPartsList& list) {
 void LoadPartsListFile(MCadPartsList& list, const CString& path) {
     list.m_path = path;
     std::string text;
-    try {
-        const std::vector<BYTE> bytes = ReadWholeFile(path);
-        text = DecodeTextFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    } catch (const CFileException& e) {
+    CFileException e;
+    if (!ReadPartsText(path, text, &e)) {
         if (e.m_cause == CFileException::invalidFile) Refuse(IDS_FILE_NOT_REGULAR, path);
         if (e.m_lOsError == EFBIG) {
             MTessarayDoc::ReportFileError(EFBIG);

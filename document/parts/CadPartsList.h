@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "model/helpers/ObArray.h"
 #include "platform/WinTypes.h"
@@ -24,6 +25,26 @@ class MCadView;
 using CString = std::string;
 
 inline constexpr int kPartsFileVersion = 2;
+
+// A part as a parts file holds it: a digest of what it is (MCadParts::WritePartContent), then its name
+// and keep-size flag.
+struct MPartRecord {
+    std::size_t content = 0;
+    CString name;
+    int keepSize = 1;
+
+    bool operator==(const MPartRecord&) const = default;
+};
+
+// A list's file as this program last read or wrote it, for a write to tell what another instance of
+// the program changed there since (PartsListMerge.h).
+struct MPartsFileState {
+    bool known = false;
+    CString name;
+    std::vector<MPartRecord> parts;
+
+    bool operator==(const MPartsFileState&) const = default;
+};
 
 class MCadPartsList : public MObArray {
 public:
@@ -51,10 +72,12 @@ public:
     void WritePartsFile(std::ostream& os) const;
     // Replaces the contents by the file's. A header that is not string 62724 (an unreadable file
     // has an empty one) or a version above 2 is refused: the message (62726 or 62725, naming the
-    // path) and a CArchiveException (badIndex). Clears modified.
+    // path) and a CArchiveException (badIndex). Clears modified and keeps the file's state.
     void LoadPartsFile(std::istream& is);
-    // The section loop after the header and version lines.
-    void ReadPartsFile(std::istream& is);
+    // The section loop after the header and version lines; what the file lost is told unless quiet.
+    void ReadPartsFile(std::istream& is, bool quiet = false);
+    // The list as its file would hold it.
+    MPartsFileState GetFileState() const;
 
     CString m_name;
     CString m_path;
@@ -62,6 +85,8 @@ public:
     int m_modified = 0;
     // Characters the file on disk holds as '?' because code page 932 lacks them (the last write).
     std::size_t m_replacedInFile = 0;
+    // The file as this list last read or wrote it.
+    MPartsFileState m_inFile;
 };
 
 class MCadPartsListList : public MObArray {
@@ -81,8 +106,11 @@ public:
 
 // File helpers for the frame's commands. Writes the list to its path through the safe-save stream
 // (replace without backup, precision 15); FALSE after showing the file error when that failed.
-// Characters that code page 932 lacks are written as '?', and told when the file had fewer.
-BOOL SavePartsListFile(MCadPartsList& list);
+// Characters that code page 932 lacks are written as '?', and told when the file had fewer. What
+// another instance of the program changed in the file since this list last read or wrote it is
+// taken into the list first, under the file's lock (*tookIn tells it; the list is as it was when the
+// write failed).
+BOOL SavePartsListFile(MCadPartsList& list, bool* tookIn = nullptr);
 // Reads the file at path into the list (path stored first). The refusals of LoadPartsFile propagate
 // as CArchiveException; a file that cannot be read is refused like a wrong header.
 void LoadPartsListFile(MCadPartsList& list, const CString& path);

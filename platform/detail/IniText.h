@@ -1,12 +1,29 @@
-// Internal to platform: the text of an INI file as the toolkit's settings reader reads it back, so
-// that the profile is written on the program's road for files (platform/SafeFile.h).
+// Internal to platform: the text of the settings file, read and written by the program itself in the
+// INI form of the toolkit's settings class (files written by earlier versions read as they did).
+// Values keep their bytes: a text that is no UTF-8 (a file name's bytes) is written with each stray
+// byte as the escape "\xdcNN" (the surrogate that stands for that byte), which reads back as the byte.
 #pragma once
 
-#include <QString>
-#include <QVariant>
 #include <map>
 #include <string>
+#include <string_view>
 
-// Keys are "section/entry" (further slashes stay in the entry); keys without a section go to
-// [General]. Strings, numbers, byte arrays and string lists come back as they were.
-std::string IniText(const std::map<QString, QVariant>& values);
+struct IniValue {
+    enum Kind {
+        kText,   // a text or a number: the program's bytes
+        kBytes,  // "@ByteArray(...)"
+        kOther,  // a value of a kind the program never stores ("@Variant(...)"): kept to be written back
+    };
+    Kind kind = kText;
+    std::string data;
+
+    bool operator==(const IniValue&) const = default;
+};
+
+// Keys are "section/entry" in UTF-8 (further slashes stay in the entry); keys without a section go to
+// [General].
+using IniEntries = std::map<std::string, IniValue>;
+
+std::string IniText(const IniEntries& entries);
+// Lines that are no entry or section (comments, text without '=') are skipped; never fails.
+IniEntries ParseIniText(std::string_view text);

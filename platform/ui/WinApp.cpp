@@ -100,9 +100,9 @@ int CWinApp::Run() {
     return ExitInstance();
 }
 
-void CWinApp::SetRegistryKey(std::string_view company) {
+void CWinApp::SetRegistryKey(std::string_view company, std::unique_ptr<CProfile> userProfile) {
     m_pszRegistryKey = std::string(company);
-    AfxSetProfile(CreateUserProfile());
+    AfxSetProfile(userProfile ? std::move(userProfile) : CreateUserProfile());
 }
 
 void CWinApp::BeginWaitCursor() {

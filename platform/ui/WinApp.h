@@ -3,6 +3,7 @@
 // OnIdle runs when the queue drains, ExitInstance gives the exit code.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/ui/CmdTarget.h"
 #include "platform/ui/Cursor.h"
 
+class CProfile;
 class CWnd;
 
 class CWinApp : public CCmdTarget {
@@ -32,8 +34,9 @@ public:
     virtual BOOL ShowsNoWindow() const { return FALSE; }
 
     // The profile moves to the user's settings file (kel-vo/Tessaray.ini); until then it is the
-    // in-memory profile, where every value reads as its default.
-    void SetRegistryKey(std::string_view company);
+    // in-memory profile, where every value reads as its default. A profile of that file already
+    // read (CreateUserProfile) is taken as it is, so that the file is read once.
+    void SetRegistryKey(std::string_view company, std::unique_ptr<CProfile> userProfile = nullptr);
 
     HCURSOR LoadStandardCursor(UINT id) const { return AfxLoadStandardCursor(id); }
     HCURSOR LoadCursor(UINT resourceId) const { return AfxLoadCursor(resourceId); }

@@ -1,7 +1,9 @@
 // The parts library: parts, lists, placement with rescaling, icons, and the parts file.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "document/ClassRegistry.h"
@@ -15,6 +17,7 @@
 #include "model/shapes/curves/CircleShape.h"
 #include "model/shapes/lines/LineShape.h"
 #include "platform/Exceptions.h"
+#include "platform/SafeFile.h"
 #include "platform/TextFile.h"
 #include "tests/support/TestSupport.h"
 
@@ -322,6 +325,96 @@ TEST_F(PartsTest, ListsAreSavedAndLoadedThroughFiles) {
     const std::size_t before = messages.Messages().size();
     EXPECT_FALSE(SavePartsListFile(list));
     EXPECT_GT(messages.Messages().size(), before);
+}
+
+// Two instances of the program with one parts file: before, each wrote its whole list, so a part
+// one added was gone when the other added one. Now a write takes in what the file gained, lost and
+// renamed since the list read it; this side's change wins where both changed one part.
+TEST_F(PartsTest, TwoListsOverOneFileKeepEachOthersChanges) {
+    const std::string path = MakeTempDir("PartsTwoInstances") + "/shared.qfp";
+    using Change = std::function<void(MCadPartsList&)>;
+    const auto add = [this](const char* name, double length) -> Change {
+        return [=, this](MCadPartsList& list) { list.Add(Part(name, Line(0, 0, length, 0))); };
+    };
+    const auto find = [](MCadPartsList& list, const std::string& name) {
+        for (int i = 0; i < list.GetSize(); ++i)
+            if (list.GetAt(i)->m_name == name) return i;
+        return -1;
+    };
+    const auto remove = [find](const char* name) -> Change {
+        return [=](MCadPartsList& list) {
+            const int i = find(list, name);
+            delete list.GetAt(i);
+            list.RemoveAt(i);
+        };
+    };
+    const auto rename = [find](const char* from, const char* to) -> Change {
+        return [=](MCadPartsList& list) { list.GetAt(find(list, from))->m_name = to; };
+    };
+    const auto names = [](const MCadPartsList& list) {
+        std::vector<std::string> names{list.GetName()};
+        for (int i = 0; i < list.GetSize(); ++i)
+            names.push_back(list.GetAt(i)->m_name);
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    const struct {
+        const char* what;
+        Change first, second;
+        Names expected;
+    } rows[] = {
+        {"both add", add("FromA", 5), add("FromB", 6), {"list", "P1", "P2", "FromA", "FromB"}},
+        {"removed there", remove("P1"), add("FromB", 6), {"list", "P2", "FromB"}},
+        {"removed here", add("FromA", 5), remove("P2"), {"list", "P1", "FromA"}},
+        {"renamed on both sides", rename("P1", "A1"), rename("P2", "B2"), {"list", "A1", "B2"}},
+        {"one renamed on both sides", rename("P1", "A1"), rename("P1", "B1"), {"list", "B1", "P2"}},
+        {"renamed here, removed there", remove("P1"), rename("P1", "B1"), {"list", "P2", "B1"}},
+        {"the list renamed there",
+         [](MCadPartsList& list) { list.SetName("A's"); },
+         add("FromB", 6),
+         {"A's", "P1", "P2", "FromB"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        MCadPartsList base("list");
+        base.m_path = path;
+        base.Add(Part("P1", Line(0, 0, 1, 0)));
+        base.Add(Part("P2", Line(0, 0, 2, 0)));
+        ASSERT_TRUE(SavePartsListFile(base));
+        MCadPartsList first, second;
+        LoadPartsListFile(first, path);
+        LoadPartsListFile(second, path);
+        row.first(first);
+        bool tookIn = true;
+        ASSERT_TRUE(SavePartsListFile(first, &tookIn));
+        EXPECT_FALSE(tookIn);
+        row.second(second);
+        ASSERT_TRUE(SavePartsListFile(second, &tookIn));
+        EXPECT_TRUE(tookIn);
+        EXPECT_EQ(names(second), row.expected);
+        MCadPartsList file;
+        LoadPartsListFile(file, path);
+        EXPECT_EQ(names(file), row.expected);
+        // The first takes in the second's change in turn.
+        ASSERT_TRUE(SavePartsListFile(first));
+        EXPECT_EQ(names(first), row.expected);
+    }
+
+    // A write that fails leaves the list as it was, parts and names.
+    MCadPartsList first, second;
+    LoadPartsListFile(first, path);
+    LoadPartsListFile(second, path);
+    add("FromA", 5)(first);
+    ASSERT_TRUE(SavePartsListFile(first));
+    rename("P1", "B1")(second);
+    const Names before = names(second);
+    const MCadParts* kept = second.GetAt(0);
+    const CSafeFile::StepHook previous =
+        CSafeFile::SetStepHook([](CSafeFile::Step step) { return step == CSafeFile::kStepWrite ? EIO : 0; });
+    EXPECT_FALSE(SavePartsListFile(second));
+    CSafeFile::SetStepHook(previous);
+    EXPECT_EQ(names(second), before);
+    EXPECT_EQ(second.GetAt(0), kept);
 }
 
 }  // namespace

@@ -50,16 +50,20 @@ TEST_F(PartsBar, AMissingFileIsReportedOnceAndAFileListedTwiceGivesOneTab) {
     EXPECT_NE(messages.Messages()[0].text.find("gone.qfp"), std::string::npos);
 }
 
+// A file that another instance of the program added to its bar meanwhile stays, after this one's
+// (before, each wrote its own tabs only).
 TEST_F(PartsBar, ClosingWritesThePathsInTabOrderAndTheDockingFlag) {
     const std::string a = WriteList("a.qfp", "機械");
     const std::string b = WriteList("b.qfp", "電気");
     AfxGetProfile().WriteProfileString("Parts\\path", "5", "stale.qfp");
     LoadFromProfile({{"0", b}, {"1", a}});
+    AfxGetProfile().WriteProfileString("Parts\\path", "2", PathOf("other.qfp"));
     Command(ID_VIEW_PARTS_DOCKING);
     Frame()->SaveSettings();
     CProfile& profile = AfxGetProfile();
     EXPECT_EQ(profile.GetProfileString("Parts\\path", "0", ""), b);
     EXPECT_EQ(profile.GetProfileString("Parts\\path", "1", ""), a);
+    EXPECT_EQ(profile.GetProfileString("Parts\\path", "2", ""), PathOf("other.qfp"));
     EXPECT_EQ(profile.GetProfileString("Parts\\path", "5", ""), "");
     EXPECT_EQ(profile.GetProfileInt("ToolBar", "PartsDialog", 1), 0);
 }

@@ -1,0 +1,358 @@
+#include "platform/detail/SettingsProfile.h"
+
+#include <sys/stat.h>
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QTimer>
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <system_error>
+#include <vector>
+
+#include "platform/Exceptions.h"
+#include "platform/File.h"
+#include "platform/FileFailure.h"
+#include "platform/FileLock.h"
+#include "platform/Profile.h"
+#include "platform/SafeFile.h"
+#include "platform/Strings.h"
+#include "platform/TextFile.h"
+#include "platform/detail/IniText.h"
+#include "resources/ResourceIds.h"
+
+namespace {
+
+// Settings are a few kilobytes; a file far larger is no settings file.
+constexpr std::uint64_t kMaxProfileFile = 64ull << 20;
+
+// As the settings file names keys: subkeys as slashes, none leading, trailing or doubled.
+std::string Normalized(std::string_view key) {
+    std::string out;
+    for (std::size_t i = 0; i <= key.size();) {
+        const std::size_t end = std::min(key.find('/', i), key.size());
+        if (end > i) {
+            if (!out.empty()) out += '/';
+            out.append(key.substr(i, end - i));
+        }
+        i = end + 1;
+    }
+    return out;
+}
+
+std::string GroupOf(std::string_view section) {
+    std::string group(section);
+    std::replace(group.begin(), group.end(), '\\', '/');
+    return Normalized(group);
+}
+
+std::string KeyOf(std::string_view section, std::string_view entry) {
+    return Normalized(GroupOf(section) + '/' + std::string(entry));
+}
+
+// Whether the key lies in the group (every key for the empty group).
+bool InGroup(const std::string& key, const std::string& group) {
+    return group.empty() ||
+           (key.starts_with(group) && (key.size() == group.size() || key[group.size()] == '/'));
+}
+
+// The profile's operations over INI entries; where the entries are kept is the subclass's.
+class IniProfile : public CProfile {
+public:
+    int GetProfileInt(std::string_view section, std::string_view entry, int defaultValue) override {
+        const std::string key = KeyOf(section, entry);
+        const IniValue* v = Readable(key);
+        if (!v) ReadDefault(key, IniValue{IniValue::kText, std::to_string(defaultValue)});
+        return v ? AtoI(v->data) : defaultValue;
+    }
+    BOOL WriteProfileInt(std::string_view section, std::string_view entry, int value) override {
+        Put(KeyOf(section, entry), IniValue{IniValue::kText, std::to_string(value)});
+        return TRUE;
+    }
+    std::string GetProfileString(std::string_view section, std::string_view entry,
+                                 std::string_view defaultValue) override {
+        const std::string key = KeyOf(section, entry);
+        const IniValue* v = Readable(key);
+        if (!v) ReadDefault(key, IniValue{IniValue::kText, std::string(defaultValue)});
+        return v ? v->data : std::string(defaultValue);
+    }
+    BOOL WriteProfileString(std::string_view section, std::string_view entry,
+                            std::string_view value) override {
+        Put(KeyOf(section, entry), IniValue{IniValue::kText, std::string(value)});
+        return TRUE;
+    }
+    BOOL GetProfileBinary(std::string_view section, std::string_view entry,
+                          std::vector<BYTE>& data) override {
+        const IniValue* v = Readable(KeyOf(section, entry));
+        if (!v) return FALSE;
+        data.assign(v->data.begin(), v->data.end());
+        return TRUE;
+    }
+    BOOL WriteProfileBinary(std::string_view section, std::string_view entry, const void* data,
+                            std::size_t size) override {
+        Put(KeyOf(section, entry),
+            IniValue{IniValue::kBytes, std::string(static_cast<const char*>(data), size)});
+        return TRUE;
+    }
+    BOOL HasEntry(std::string_view section, std::string_view entry) override {
+        return Readable(KeyOf(section, entry)) ? TRUE : FALSE;
+    }
+    BOOL DeleteEntry(std::string_view section, std::string_view entry) override {
+        const std::string key = KeyOf(section, entry);
+        if (!Find(key)) return FALSE;
+        Put(key, std::nullopt);
+        return TRUE;
+    }
+    BOOL DeleteSection(std::string_view section) override {
+        for (const std::string& key : KeysIn(GroupOf(section)))
+            Put(key, std::nullopt);
+        return TRUE;
+    }
+    BOOL DeleteAll() override { return DeleteSection({}); }
+
+protected:
+    virtual const IniValue* Find(const std::string& key) const = 0;
+    // Sets the entry, or removes it for nullopt.
+    virtual void Put(const std::string& key, std::optional<IniValue> value) = 0;
+    virtual std::vector<std::string> KeysIn(const std::string& group) const = 0;
+    // A missing entry read as the default given.
+    virtual void ReadDefault(const std::string& key, IniValue value) {}
+
+    static void AddKeysIn(const IniEntries& entries, const std::string& group, std::set<std::string>& keys) {
+        for (auto it = entries.lower_bound(group); it != entries.end() && it->first.starts_with(group); ++it)
+            if (InGroup(it->first, group)) keys.insert(it->first);
+    }
+
+private:
+    // Values of kinds the program never stores read as missing, as they did.
+    const IniValue* Readable(const std::string& key) const {
+        const IniValue* v = Find(key);
+        return v && v->kind != IniValue::kOther ? v : nullptr;
+    }
+};
+
+// The entries of the file as it is when this instance writes, for its changes to be made again there.
+class FileEntries : public IniProfile {
+public:
+    explicit FileEntries(IniEntries& entries) : m_entries(entries) {}
+
+protected:
+    const IniValue* Find(const std::string& key) const override {
+        const auto it = m_entries.find(key);
+        return it == m_entries.end() ? nullptr : &it->second;
+    }
+    void Put(const std::string& key, std::optional<IniValue> value) override {
+        if (value)
+            m_entries[key] = std::move(*value);
+        else
+            m_entries.erase(key);
+    }
+    std::vector<std::string> KeysIn(const std::string& group) const override {
+        std::set<std::string> keys;
+        AddKeysIn(m_entries, group, keys);
+        return {keys.begin(), keys.end()};
+    }
+
+private:
+    IniEntries& m_entries;
+};
+
+// The settings file's entries; TRUE with none when there is no file, else FALSE with the reason told
+// in *why.
+bool ReadSettingsFile(const std::string& path, IniEntries& entries, std::string* why) {
+    entries.clear();
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) return true;
+    try {
+        const std::vector<BYTE> bytes = ReadWholeFile(path, kMaxProfileFile);
+        entries = ParseIniText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        return true;
+    } catch (const CFileException& e) {
+        if (why)
+            *why = e.m_cause == CFileException::invalidFile ? AfxFormatString1(IDS_FILE_NOT_REGULAR, path)
+                                                            : FileFailureText({e.m_lOsError, path});
+    } catch (const std::bad_alloc&) {
+        if (why) *why = FileFailureText({ENOMEM, path});
+    }
+    return false;
+}
+
+// The user's settings: the entries as this instance read them and its changes since. A write takes the
+// file as it is then and makes only those changes there, so that what other instances wrote stays;
+// the entries the program reads stay this instance's own (a value written back unchanged at the end
+// is no change that would undo another's).
+class SettingsProfile : public IniProfile {
+public:
+    explicit SettingsProfile(std::string path) : m_path(std::move(path)) {
+        std::string why;
+        m_readable = ReadSettingsFile(m_path, m_read, &why);
+        if (!m_readable)
+            AfxMessageBox(why + "\n\n" + AfxLoadString(IDS_SETTINGS_NOT_SAVED), MB_OK | MB_ICONEXCLAMATION);
+    }
+    ~SettingsProfile() override { Sync(); }
+
+    void Update(std::string_view section, const std::function<void(CProfile&)>& change) override {
+        if (m_baseline) return;
+        m_updates.push_back({GroupOf(section), change});
+        change(*this);
+        // Made again over the file even when nothing changed here: another instance may have
+        // changed the section meanwhile.
+        Changed();
+    }
+    void SetBaseline(bool on) override { m_baseline = on; }
+    BOOL DeleteAll() override {
+        m_read.clear();
+        m_changes.clear();
+        m_updates.clear();
+        m_cleared = true;
+        Changed();
+        return Sync();
+    }
+    BOOL Sync() override {
+        if (!m_changed) return m_failed ? FALSE : TRUE;
+        m_failed = !WriteChanges();
+        // A failed write is tried again with the next change or Sync.
+        m_changed = m_failed;
+        return m_failed ? FALSE : TRUE;
+    }
+
+protected:
+    const IniValue* Find(const std::string& key) const override {
+        const auto changed = m_changes.find(key);
+        if (changed != m_changes.end()) return changed->second.value ? &*changed->second.value : nullptr;
+        const auto read = m_read.find(key);
+        return read == m_read.end() ? nullptr : &read->second;
+    }
+    void Put(const std::string& key, std::optional<IniValue> value) override {
+        const IniValue* held = Find(key);
+        if (m_baseline) {
+            if (value && !held) m_defaults[key] = std::move(*value);
+            return;
+        }
+        if (value ? held && *held == *value : !held) return;
+        const auto read = m_read.find(key);
+        if (value ? read != m_read.end() && read->second == *value : read == m_read.end()) {
+            m_changes.erase(key);
+        } else {
+            // A missing entry written as the default this instance took for it fills the file's gap
+            // and never replaces what another instance wrote there.
+            const auto defaulted = m_defaults.find(key);
+            const bool fill =
+                value && read == m_read.end() && defaulted != m_defaults.end() && defaulted->second == *value;
+            m_changes[key] = {std::move(value), fill};
+        }
+        Changed();
+    }
+    std::vector<std::string> KeysIn(const std::string& group) const override {
+        std::set<std::string> keys;
+        AddKeysIn(m_read, group, keys);
+        for (auto it = m_changes.lower_bound(group); it != m_changes.end() && it->first.starts_with(group);
+             ++it)
+            if (InGroup(it->first, group)) keys.insert(it->first);
+        std::erase_if(keys, [this](const std::string& key) { return !Find(key); });
+        return {keys.begin(), keys.end()};
+    }
+    void ReadDefault(const std::string& key, IniValue value) override { m_defaults[key] = std::move(value); }
+
+private:
+    struct SectionUpdate {
+        std::string group;
+        std::function<void(CProfile&)> change;
+    };
+
+    bool Updated(const std::string& key) const {
+        return std::any_of(m_updates.begin(), m_updates.end(),
+                           [&](const SectionUpdate& u) { return InGroup(key, u.group); });
+    }
+    void Changed() {
+        if (m_changed) return;
+        m_changed = true;
+        if (QCoreApplication::instance()) QTimer::singleShot(0, &m_turn, [this] { Sync(); });
+    }
+    bool WriteChanges();
+    void MakeChanges(IniEntries& file) const;
+    void Adopt(const IniEntries& file);
+
+    std::string m_path;
+    IniEntries m_read;  // as read, with this instance's changes once written
+    struct Change {
+        std::optional<IniValue> value;  // nullopt: removed
+        bool fill = false;              // only where the file has no such entry
+    };
+    std::map<std::string, Change> m_changes;
+    std::vector<SectionUpdate> m_updates;
+    std::map<std::string, IniValue> m_defaults;  // what missing entries were taken as
+    bool m_readable = true;
+    bool m_baseline = false;
+    bool m_cleared = false;
+    bool m_changed = false;
+    bool m_failed = false;
+    bool m_toldBusy = false;
+    QObject m_turn;  // ends the pending write of a profile that is gone
+};
+
+bool SettingsProfile::WriteChanges() {
+    // Settings that could not be read are never written over: they would come back as defaults.
+    if (!m_readable) return false;
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(m_path).parent_path(), ignored);
+    CFileLock lock;
+    if (!lock.LockBeside(m_path + ".lock", kFileLockWaitMs)) {
+        if (lock.GetError() == EWOULDBLOCK && !m_toldBusy) {
+            m_toldBusy = true;
+            AfxMessageBox(AfxFormatString1(IDS_FILE_BUSY, m_path), MB_OK | MB_ICONEXCLAMATION);
+        }
+        return false;
+    }
+    IniEntries file;
+    if (!m_cleared && !ReadSettingsFile(m_path, file, nullptr)) return false;
+    MakeChanges(file);
+    if (!WriteFileSafely(m_path, IniText(file))) return false;
+    Adopt(file);
+    return true;
+}
+
+void SettingsProfile::MakeChanges(IniEntries& file) const {
+    FileEntries entries(file);
+    for (const SectionUpdate& u : m_updates)
+        u.change(entries);
+    for (const auto& [key, change] : m_changes) {
+        if (Updated(key)) continue;
+        if (!change.value)
+            file.erase(key);
+        else if (change.fill)
+            file.try_emplace(key, *change.value);
+        else
+            file[key] = *change.value;
+    }
+}
+
+void SettingsProfile::Adopt(const IniEntries& file) {
+    for (auto& [key, change] : m_changes) {
+        if (Updated(key)) continue;
+        if (change.value)
+            m_read[key] = std::move(*change.value);
+        else
+            m_read.erase(key);
+    }
+    // The updated sections as the file now has them, the other instances' entries with this one's.
+    for (const SectionUpdate& u : m_updates) {
+        std::erase_if(m_read, [&](const auto& entry) { return InGroup(entry.first, u.group); });
+        for (const auto& entry : file)
+            if (InGroup(entry.first, u.group)) m_read.insert(entry);
+    }
+    m_changes.clear();
+    m_updates.clear();
+    m_cleared = false;
+}
+
+}  // namespace
+
+std::unique_ptr<CProfile> CreateSettingsProfile(std::string path) {
+    return std::make_unique<SettingsProfile>(std::move(path));
+}
