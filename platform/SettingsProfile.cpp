@@ -1,6 +1,8 @@
 #include "platform/detail/SettingsProfile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QObject>
@@ -12,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -136,10 +139,23 @@ private:
     }
 };
 
+// A change this instance made to an entry, to be made again over the file.
+struct EntryChange {
+    std::optional<IniValue> value;  // nullopt: removed
+    bool fill = false;              // only where the file has no such entry
+};
+
+// The earlier values of the entries a write changed, to take the changes back should it fail.
+using IniUndo = std::map<std::string, std::optional<IniValue>>;
+
 // The entries of the file as it is when this instance writes, for its changes to be made again there.
 class FileEntries : public IniProfile {
 public:
-    explicit FileEntries(IniEntries& entries) : m_entries(entries) {}
+    FileEntries(IniEntries& entries, IniUndo* undo) : m_entries(entries), m_undo(undo) {}
+
+    void Make(const std::string& key, const EntryChange& change) {
+        if (!change.fill || !m_entries.contains(key)) Put(key, change.value);
+    }
 
 protected:
     const IniValue* Find(const std::string& key) const override {
@@ -147,10 +163,13 @@ protected:
         return it == m_entries.end() ? nullptr : &it->second;
     }
     void Put(const std::string& key, std::optional<IniValue> value) override {
+        const auto it = m_entries.find(key);
+        if (m_undo)
+            m_undo->try_emplace(key, it == m_entries.end() ? std::nullopt : std::optional(it->second));
         if (value)
-            m_entries[key] = std::move(*value);
-        else
-            m_entries.erase(key);
+            m_entries.insert_or_assign(key, std::move(*value));
+        else if (it != m_entries.end())
+            m_entries.erase(it);
     }
     std::vector<std::string> KeysIn(const std::string& group) const override {
         std::set<std::string> keys;
@@ -160,17 +179,83 @@ protected:
 
 private:
     IniEntries& m_entries;
+    IniUndo* m_undo;
 };
 
-// The settings file's entries; TRUE with none when there is no file, else FALSE with the reason told
-// in *why.
-bool ReadSettingsFile(const std::string& path, IniEntries& entries, std::string* why) {
+void Revert(IniEntries& entries, IniUndo& undo) {
+    for (auto& [key, value] : undo)
+        if (value)
+            entries.insert_or_assign(key, std::move(*value));
+        else
+            entries.erase(key);
+}
+
+// A file's size and a digest of its bytes, taken in pieces of kDigestPiece: the same bytes give the
+// same digest, other bytes of that size the same one about once in 2^64.
+struct FileDigest {
+    std::uint64_t size = 0;
+    std::size_t hash = 0;
+    bool operator==(const FileDigest&) const = default;
+};
+constexpr std::size_t kDigestPiece = 1 << 16;
+
+std::size_t WithPiece(std::size_t hash, std::string_view piece) {
+    return (hash * 0x100000001B3ull) ^ std::hash<std::string_view>{}(piece);
+}
+
+FileDigest DigestOf(std::string_view bytes) {
+    FileDigest digest{bytes.size(), 0};
+    for (std::size_t at = 0; at < bytes.size(); at += kDigestPiece)
+        digest.hash = WithPiece(digest.hash, bytes.substr(at, kDigestPiece));
+    return digest;
+}
+
+// Up to size bytes from fd; fewer at the end of the file or on an error.
+std::size_t ReadUpTo(int fd, char* to, std::size_t size) {
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, to + got, size - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
+}
+
+// Whether the file at path holds the bytes of that digest (none for a missing file), read in pieces.
+bool FileHasDigest(const std::string& path, const FileDigest& digest) {
+    // Not blocking: a pipe in the file's place would never answer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return errno == ENOENT && digest.size == 0;
+    struct stat st {};
+    bool same =
+        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) == digest.size;
+    std::vector<char> piece(kDigestPiece);
+    std::size_t hash = 0;
+    for (std::uint64_t at = 0; same && at < digest.size; at += kDigestPiece) {
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(kDigestPiece, digest.size - at));
+        same = ReadUpTo(fd, piece.data(), want) == want;
+        hash = WithPiece(hash, std::string_view(piece.data(), want));
+    }
+    // A file longer than it says (the kernel's) is not the one read.
+    same = same && hash == digest.hash && ReadUpTo(fd, piece.data(), 1) == 0;
+    ::close(fd);
+    return same;
+}
+
+// The settings file's entries and the digest of its bytes; TRUE with none when there is no file,
+// else FALSE with the reason told in *why.
+bool ReadSettingsFile(const std::string& path, IniEntries& entries, FileDigest& digest, std::string* why) {
     entries.clear();
+    digest = {};
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) return true;
     try {
         const std::vector<BYTE> bytes = ReadWholeFile(path, kMaxProfileFile);
-        entries = ParseIniText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        entries = ParseIniText(text);
+        digest = DigestOf(text);
         return true;
     } catch (const CFileException& e) {
         if (why)
@@ -190,7 +275,9 @@ class SettingsProfile : public IniProfile {
 public:
     explicit SettingsProfile(std::string path) : m_path(std::move(path)) {
         std::string why;
-        m_readable = ReadSettingsFile(m_path, m_read, &why);
+        FileDigest digest;
+        m_readable = ReadSettingsFile(m_path, m_read, digest, &why);
+        if (m_readable) m_synced = digest;
         if (!m_readable)
             AfxMessageBox(why + "\n\n" + AfxLoadString(IDS_SETTINGS_NOT_SAVED), MB_OK | MB_ICONEXCLAMATION);
     }
@@ -209,6 +296,7 @@ public:
         m_read.clear();
         m_changes.clear();
         m_updates.clear();
+        m_synced.reset();
         m_cleared = true;
         Changed();
         return Sync();
@@ -275,16 +363,16 @@ private:
         if (QCoreApplication::instance()) QTimer::singleShot(0, &m_turn, [this] { Sync(); });
     }
     bool WriteChanges();
-    void MakeChanges(IniEntries& file) const;
+    bool WriteOverRead();
+    void MakeChanges(IniEntries& file, IniUndo* undo) const;
     void Adopt(const IniEntries& file);
+    void Written();
 
     std::string m_path;
     IniEntries m_read;  // as read, with this instance's changes once written
-    struct Change {
-        std::optional<IniValue> value;  // nullopt: removed
-        bool fill = false;              // only where the file has no such entry
-    };
-    std::map<std::string, Change> m_changes;
+    // The file's digest while it holds m_read and nothing else (read or written last by this instance).
+    std::optional<FileDigest> m_synced;
+    std::map<std::string, EntryChange> m_changes;
     std::vector<SectionUpdate> m_updates;
     std::map<std::string, IniValue> m_defaults;  // what missing entries were taken as
     bool m_readable = true;
@@ -309,27 +397,43 @@ bool SettingsProfile::WriteChanges() {
         }
         return false;
     }
+    // A file that holds what this instance holds (or is to hold nothing) is not read and parsed again.
+    if (m_cleared || (m_synced && FileHasDigest(m_path, *m_synced))) return WriteOverRead();
     IniEntries file;
-    if (!m_cleared && !ReadSettingsFile(m_path, file, nullptr)) return false;
-    MakeChanges(file);
-    if (!WriteFileSafely(m_path, IniText(file))) return false;
+    FileDigest digest;
+    if (!ReadSettingsFile(m_path, file, digest, nullptr)) return false;
+    MakeChanges(file, nullptr);
+    const std::string text = IniText(file);
+    if (!WriteFileSafely(m_path, text)) return false;
     Adopt(file);
+    if (m_read == file)
+        m_synced = DigestOf(text);
+    else
+        m_synced.reset();
     return true;
 }
 
-void SettingsProfile::MakeChanges(IniEntries& file) const {
-    FileEntries entries(file);
+// The changes made over the entries as read, which are the file's: what another instance would find
+// there, so that nothing is copied.
+bool SettingsProfile::WriteOverRead() {
+    IniUndo undo;
+    MakeChanges(m_read, &undo);
+    const std::string text = IniText(m_read);
+    if (!WriteFileSafely(m_path, text)) {
+        Revert(m_read, undo);
+        return false;
+    }
+    m_synced = DigestOf(text);
+    Written();
+    return true;
+}
+
+void SettingsProfile::MakeChanges(IniEntries& file, IniUndo* undo) const {
+    FileEntries entries(file, undo);
     for (const SectionUpdate& u : m_updates)
         u.change(entries);
-    for (const auto& [key, change] : m_changes) {
-        if (Updated(key)) continue;
-        if (!change.value)
-            file.erase(key);
-        else if (change.fill)
-            file.try_emplace(key, *change.value);
-        else
-            file[key] = *change.value;
-    }
+    for (const auto& [key, change] : m_changes)
+        if (!Updated(key)) entries.Make(key, change);
 }
 
 void SettingsProfile::Adopt(const IniEntries& file) {
@@ -346,6 +450,10 @@ void SettingsProfile::Adopt(const IniEntries& file) {
         for (const auto& entry : file)
             if (InGroup(entry.first, u.group)) m_read.insert(entry);
     }
+    Written();
+}
+
+void SettingsProfile::Written() {
     m_changes.clear();
     m_updates.clear();
     m_cleared = false;
