@@ -25,7 +25,7 @@
 #include "platform/Profile.h"
 #include "platform/SafeFile.h"
 #include "platform/Strings.h"
-#include "platform/TextFile.h"
+#include "platform/detail/IniProfile.h"
 #include "platform/detail/IniText.h"
 #include "resources/ResourceIds.h"
 
@@ -33,162 +33,6 @@ namespace {
 
 // Settings are a few kilobytes; a file far larger is no settings file.
 constexpr std::uint64_t kMaxProfileFile = 64ull << 20;
-
-// As the settings file names keys: subkeys as slashes, none leading, trailing or doubled.
-std::string Normalized(std::string_view key) {
-    std::string out;
-    for (std::size_t i = 0; i <= key.size();) {
-        const std::size_t end = std::min(key.find('/', i), key.size());
-        if (end > i) {
-            if (!out.empty()) out += '/';
-            out.append(key.substr(i, end - i));
-        }
-        i = end + 1;
-    }
-    return out;
-}
-
-std::string GroupOf(std::string_view section) {
-    std::string group(section);
-    std::replace(group.begin(), group.end(), '\\', '/');
-    return Normalized(group);
-}
-
-std::string KeyOf(std::string_view section, std::string_view entry) {
-    return Normalized(GroupOf(section) + '/' + std::string(entry));
-}
-
-// Whether the key lies in the group (every key for the empty group).
-bool InGroup(const std::string& key, const std::string& group) {
-    return group.empty() ||
-           (key.starts_with(group) && (key.size() == group.size() || key[group.size()] == '/'));
-}
-
-// The profile's operations over INI entries; where the entries are kept is the subclass's.
-class IniProfile : public CProfile {
-public:
-    int GetProfileInt(std::string_view section, std::string_view entry, int defaultValue) override {
-        const std::string key = KeyOf(section, entry);
-        const IniValue* v = Readable(key);
-        if (!v) ReadDefault(key, IniValue{IniValue::kText, std::to_string(defaultValue)});
-        return v ? AtoI(v->data) : defaultValue;
-    }
-    BOOL WriteProfileInt(std::string_view section, std::string_view entry, int value) override {
-        Put(KeyOf(section, entry), IniValue{IniValue::kText, std::to_string(value)});
-        return TRUE;
-    }
-    std::string GetProfileString(std::string_view section, std::string_view entry,
-                                 std::string_view defaultValue) override {
-        const std::string key = KeyOf(section, entry);
-        const IniValue* v = Readable(key);
-        if (!v) ReadDefault(key, IniValue{IniValue::kText, std::string(defaultValue)});
-        return v ? v->data : std::string(defaultValue);
-    }
-    BOOL WriteProfileString(std::string_view section, std::string_view entry,
-                            std::string_view value) override {
-        Put(KeyOf(section, entry), IniValue{IniValue::kText, std::string(value)});
-        return TRUE;
-    }
-    BOOL GetProfileBinary(std::string_view section, std::string_view entry,
-                          std::vector<BYTE>& data) override {
-        const IniValue* v = Readable(KeyOf(section, entry));
-        if (!v) return FALSE;
-        data.assign(v->data.begin(), v->data.end());
-        return TRUE;
-    }
-    BOOL WriteProfileBinary(std::string_view section, std::string_view entry, const void* data,
-                            std::size_t size) override {
-        Put(KeyOf(section, entry),
-            IniValue{IniValue::kBytes, std::string(static_cast<const char*>(data), size)});
-        return TRUE;
-    }
-    BOOL HasEntry(std::string_view section, std::string_view entry) override {
-        return Readable(KeyOf(section, entry)) ? TRUE : FALSE;
-    }
-    BOOL DeleteEntry(std::string_view section, std::string_view entry) override {
-        const std::string key = KeyOf(section, entry);
-        if (!Find(key)) return FALSE;
-        Put(key, std::nullopt);
-        return TRUE;
-    }
-    BOOL DeleteSection(std::string_view section) override {
-        for (const std::string& key : KeysIn(GroupOf(section)))
-            Put(key, std::nullopt);
-        return TRUE;
-    }
-    BOOL DeleteAll() override { return DeleteSection({}); }
-
-protected:
-    virtual const IniValue* Find(const std::string& key) const = 0;
-    // Sets the entry, or removes it for nullopt.
-    virtual void Put(const std::string& key, std::optional<IniValue> value) = 0;
-    virtual std::vector<std::string> KeysIn(const std::string& group) const = 0;
-    // A missing entry read as the default given.
-    virtual void ReadDefault(const std::string& key, IniValue value) {}
-
-    static void AddKeysIn(const IniEntries& entries, const std::string& group, std::set<std::string>& keys) {
-        for (auto it = entries.lower_bound(group); it != entries.end() && it->first.starts_with(group); ++it)
-            if (InGroup(it->first, group)) keys.insert(it->first);
-    }
-
-private:
-    // Values of kinds the program never stores read as missing, as they did.
-    const IniValue* Readable(const std::string& key) const {
-        const IniValue* v = Find(key);
-        return v && v->kind != IniValue::kOther ? v : nullptr;
-    }
-};
-
-// A change this instance made to an entry, to be made again over the file.
-struct EntryChange {
-    std::optional<IniValue> value;  // nullopt: removed
-    bool fill = false;              // only where the file has no such entry
-};
-
-// The earlier values of the entries a write changed, to take the changes back should it fail.
-using IniUndo = std::map<std::string, std::optional<IniValue>>;
-
-// The entries of the file as it is when this instance writes, for its changes to be made again there.
-class FileEntries : public IniProfile {
-public:
-    FileEntries(IniEntries& entries, IniUndo* undo) : m_entries(entries), m_undo(undo) {}
-
-    void Make(const std::string& key, const EntryChange& change) {
-        if (!change.fill || !m_entries.contains(key)) Put(key, change.value);
-    }
-
-protected:
-    const IniValue* Find(const std::string& key) const override {
-        const auto it = m_entries.find(key);
-        return it == m_entries.end() ? nullptr : &it->second;
-    }
-    void Put(const std::string& key, std::optional<IniValue> value) override {
-        const auto it = m_entries.find(key);
-        if (m_undo)
-            m_undo->try_emplace(key, it == m_entries.end() ? std::nullopt : std::optional(it->second));
-        if (value)
-            m_entries.insert_or_assign(key, std::move(*value));
-        else if (it != m_entries.end())
-            m_entries.erase(it);
-    }
-    std::vector<std::string> KeysIn(const std::string& group) const override {
-        std::set<std::string> keys;
-        AddKeysIn(m_entries, group, keys);
-        return {keys.begin(), keys.end()};
-    }
-
-private:
-    IniEntries& m_entries;
-    IniUndo* m_undo;
-};
-
-void Revert(IniEntries& entries, IniUndo& undo) {
-    for (auto& [key, value] : undo)
-        if (value)
-            entries.insert_or_assign(key, std::move(*value));
-        else
-            entries.erase(key);
-}
 
 // A file's size and a digest of its bytes, taken in pieces of kDigestPiece: the same bytes give the
 // same digest, other bytes of that size the same one about once in 2^64.
@@ -285,7 +129,7 @@ public:
 
     void Update(std::string_view section, const std::function<void(CProfile&)>& change) override {
         if (m_baseline) return;
-        m_updates.push_back({GroupOf(section), change});
+        m_updates.push_back({IniGroupOf(section), change});
         change(*this);
         // Made again over the file even when nothing changed here: another instance may have
         // changed the section meanwhile.
@@ -341,7 +185,7 @@ protected:
         AddKeysIn(m_read, group, keys);
         for (auto it = m_changes.lower_bound(group); it != m_changes.end() && it->first.starts_with(group);
              ++it)
-            if (InGroup(it->first, group)) keys.insert(it->first);
+            if (IniInGroup(it->first, group)) keys.insert(it->first);
         std::erase_if(keys, [this](const std::string& key) { return !Find(key); });
         return {keys.begin(), keys.end()};
     }
@@ -355,7 +199,7 @@ private:
 
     bool Updated(const std::string& key) const {
         return std::any_of(m_updates.begin(), m_updates.end(),
-                           [&](const SectionUpdate& u) { return InGroup(key, u.group); });
+                           [&](const SectionUpdate& u) { return IniInGroup(key, u.group); });
     }
     void Changed() {
         if (m_changed) return;
@@ -372,7 +216,7 @@ private:
     IniEntries m_read;  // as read, with this instance's changes once written
     // The file's digest while it holds m_read and nothing else (read or written last by this instance).
     std::optional<FileDigest> m_synced;
-    std::map<std::string, EntryChange> m_changes;
+    std::map<std::string, IniEntryChange> m_changes;
     std::vector<SectionUpdate> m_updates;
     std::map<std::string, IniValue> m_defaults;  // what missing entries were taken as
     bool m_readable = true;
@@ -420,7 +264,7 @@ bool SettingsProfile::WriteOverRead() {
     MakeChanges(m_read, &undo);
     const std::string text = IniText(m_read);
     if (!WriteFileSafely(m_path, text)) {
-        Revert(m_read, undo);
+        RevertIniEntries(m_read, undo);
         return false;
     }
     m_synced = DigestOf(text);
@@ -429,7 +273,7 @@ bool SettingsProfile::WriteOverRead() {
 }
 
 void SettingsProfile::MakeChanges(IniEntries& file, IniUndo* undo) const {
-    FileEntries entries(file, undo);
+    IniFileEntries entries(file, undo);
     for (const SectionUpdate& u : m_updates)
         u.change(entries);
     for (const auto& [key, change] : m_changes)
@@ -446,9 +290,9 @@ void SettingsProfile::Adopt(const IniEntries& file) {
     }
     // The updated sections as the file now has them, the other instances' entries with this one's.
     for (const SectionUpdate& u : m_updates) {
-        std::erase_if(m_read, [&](const auto& entry) { return InGroup(entry.first, u.group); });
+        std::erase_if(m_read, [&](const auto& entry) { return IniInGroup(entry.first, u.group); });
         for (const auto& entry : file)
-            if (InGroup(entry.first, u.group)) m_read.insert(entry);
+            if (IniInGroup(entry.first, u.group)) m_read.insert(entry);
     }
     Written();
 }
