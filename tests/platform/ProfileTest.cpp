@@ -283,11 +283,13 @@ TEST_F(UserProfile, AWriteWaitsForTheOtherInstancesLockAndTellsWhenItStaysTaken)
     ASSERT_TRUE(other.LockBeside(file + ".lock", 0));
     std::thread release([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::filesystem::remove(file + ".lock");  // the lock removed meanwhile is made again
         other.Unlock();
     });
     p->WriteProfileInt("OPION", "SNAP", 1);
     EXPECT_TRUE(p->Sync());
     release.join();
+    EXPECT_TRUE(std::filesystem::exists(file + ".lock"));
 
     ASSERT_TRUE(other.LockBeside(file + ".lock", 0));
     MessageBoxRecorder boxes;
