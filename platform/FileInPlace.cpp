@@ -24,13 +24,14 @@ CProgramSlot<std::vector<CFileStatus>>& ToldBackupsSlot() {
     return slot;
 }
 
-// The told backup at path, while it is unchanged; nullptr otherwise.
+// The told backup at path, while it is unchanged; nullptr otherwise. Every write asks: the file is
+// looked at only when a backup of that name was told.
 const CFileStatus* ToldBackup(const std::string& path) {
+    const std::vector<CFileStatus>& told = ToldBackupsSlot().Get();
+    const auto it =
+        std::find_if(told.begin(), told.end(), [&](const CFileStatus& s) { return s.m_path == path; });
     CFileStatus now;
-    if (!AfxGetFileStatus(path, now)) return nullptr;
-    for (const CFileStatus& told : ToldBackupsSlot().Get())
-        if (told.m_path == path && told.IsSameState(now)) return &told;
-    return nullptr;
+    return it != told.end() && AfxGetFileStatus(path, now) && it->IsSameState(now) ? &*it : nullptr;
 }
 
 // Gives staged the name backup, which no other file may have, unless it is the backup the user was
