@@ -115,7 +115,7 @@ const IniValue* IniFileEntries::Find(const std::string& key) const {
 
 void IniFileEntries::Put(const std::string& key, std::optional<IniValue> value) {
     const auto it = m_entries.find(key);
-    if (m_undo) m_undo->try_emplace(key, it == m_entries.end() ? std::nullopt : std::optional(it->second));
+    m_undo.try_emplace(key, it == m_entries.end() ? std::nullopt : std::optional(it->second));
     if (value)
         m_entries.insert_or_assign(key, std::move(*value));
     else if (it != m_entries.end())
@@ -126,6 +126,13 @@ std::vector<std::string> IniFileEntries::KeysIn(const std::string& group) const 
     std::set<std::string> keys;
     AddKeysIn(m_entries, group, keys);
     return {keys.begin(), keys.end()};
+}
+
+bool IniEntriesChanged(const IniEntries& entries, const IniUndo& undo) {
+    return std::any_of(undo.begin(), undo.end(), [&entries](const auto& kept) {
+        const auto it = entries.find(kept.first);
+        return kept.second ? it == entries.end() || it->second != *kept.second : it != entries.end();
+    });
 }
 
 void RevertIniEntries(IniEntries& entries, IniUndo& undo) {

@@ -207,8 +207,7 @@ private:
         if (QCoreApplication::instance()) QTimer::singleShot(0, &m_turn, [this] { Sync(); });
     }
     bool WriteChanges();
-    bool WriteOverRead();
-    void MakeChanges(IniEntries& file, IniUndo* undo) const;
+    void MakeChanges(IniEntries& file, IniUndo& undo) const;
     void Adopt(const IniEntries& file);
     void Written();
 
@@ -241,38 +240,33 @@ bool SettingsProfile::WriteChanges() {
         }
         return false;
     }
-    // A file that holds what this instance holds (or is to hold nothing) is not read and parsed again.
-    if (m_cleared || (m_synced && FileHasDigest(m_path, *m_synced))) return WriteOverRead();
+    // A file that holds what this instance read or wrote last (or is to hold nothing) is not read and
+    // parsed again: the changes are made over the entries as read, which are the file's.
+    const bool overRead = m_cleared || (m_synced && FileHasDigest(m_path, *m_synced));
     IniEntries file;
-    FileDigest digest;
-    if (!ReadSettingsFile(m_path, file, digest, nullptr)) return false;
-    MakeChanges(file, nullptr);
-    const std::string text = IniText(file);
-    if (!WriteFileSafely(m_path, text)) return false;
-    Adopt(file);
-    if (m_read == file)
-        m_synced = DigestOf(text);
-    else
-        m_synced.reset();
-    return true;
-}
-
-// The changes made over the entries as read, which are the file's: what another instance would find
-// there, so that nothing is copied.
-bool SettingsProfile::WriteOverRead() {
+    FileDigest digest = m_synced.value_or(FileDigest());
+    if (!overRead && !ReadSettingsFile(m_path, file, digest, nullptr)) return false;
+    IniEntries& entries = overRead ? m_read : file;
     IniUndo undo;
-    MakeChanges(m_read, &undo);
-    const std::string text = IniText(m_read);
-    if (!WriteFileSafely(m_path, text)) {
-        RevertIniEntries(m_read, undo);
-        return false;
+    MakeChanges(entries, undo);
+    // A file the changes leave as it was (a list made again as it stood) is not written again.
+    if (m_cleared || IniEntriesChanged(entries, undo)) {
+        const std::string text = IniText(entries);
+        if (!WriteFileSafely(m_path, text)) {
+            if (overRead) RevertIniEntries(m_read, undo);
+            return false;
+        }
+        digest = DigestOf(text);
     }
-    m_synced = DigestOf(text);
-    Written();
+    if (overRead)
+        Written();
+    else
+        Adopt(file);
+    m_synced = overRead || m_read == file ? std::optional(digest) : std::nullopt;
     return true;
 }
 
-void SettingsProfile::MakeChanges(IniEntries& file, IniUndo* undo) const {
+void SettingsProfile::MakeChanges(IniEntries& file, IniUndo& undo) const {
     IniFileEntries entries(file, undo);
     for (const SectionUpdate& u : m_updates)
         u.change(entries);

@@ -60,10 +60,10 @@ struct IniEntryChange {
 using IniUndo = std::map<std::string, std::optional<IniValue>>;
 
 // The entries of the file as it is when an instance writes, for its changes to be made again there;
-// with an undo, what each entry was before is kept there.
+// what each entry was before is kept in the undo.
 class IniFileEntries : public IniProfile {
 public:
-    IniFileEntries(IniEntries& entries, IniUndo* undo) : m_entries(entries), m_undo(undo) {}
+    IniFileEntries(IniEntries& entries, IniUndo& undo) : m_entries(entries), m_undo(undo) {}
 
     void Make(const std::string& key, const IniEntryChange& change);
 
@@ -74,8 +74,10 @@ protected:
 
 private:
     IniEntries& m_entries;
-    IniUndo* m_undo;
+    IniUndo& m_undo;
 };
 
+// Whether an entry the undo kept differs now from what it was.
+bool IniEntriesChanged(const IniEntries& entries, const IniUndo& undo);
 // The entries as they were before the changes the undo kept.
 void RevertIniEntries(IniEntries& entries, IniUndo& undo);

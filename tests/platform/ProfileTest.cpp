@@ -91,6 +91,8 @@ TEST_F(UserProfile, RewritesItsFileOnlyForAChange) {
         p->WriteProfileInt("INIT", "SETTING", setting);
         p->WriteProfileString("Recent File List", "File1", "/tmp/図面, 1.qfd");
         p->WriteProfileBinary("Settings\\Bars", "State", blob, sizeof blob);
+        p->Update("Parts",
+                  [](CProfile& s) { s.DeleteSection("Parts"), s.WriteProfileString("Parts", "0", "a"); });
         EXPECT_TRUE(p->Sync());
     };
     writeAll(1);
