@@ -24,13 +24,14 @@ CProgramSlot<std::vector<CFileStatus>>& ToldBackupsSlot() {
     return slot;
 }
 
-// The told backup at path, while it is unchanged; nullptr otherwise.
+// The told backup at path, while it is unchanged; nullptr otherwise. Every write asks: the file is
+// looked at only when a backup of that name was told.
 const CFileStatus* ToldBackup(const std::string& path) {
+    const std::vector<CFileStatus>& told = ToldBackupsSlot().Get();
+    const auto it =
+        std::find_if(told.begin(), told.end(), [&](const CFileStatus& s) { return s.m_path == path; });
     CFileStatus now;
-    if (!AfxGetFileStatus(path, now)) return nullptr;
-    for (const CFileStatus& told : ToldBackupsSlot().Get())
-        if (told.m_path == path && told.IsSameState(now)) return &told;
-    return nullptr;
+    return it != told.end() && AfxGetFileStatus(path, now) && it->IsSameState(now) ? &*it : nullptr;
 }
 
 // Gives staged the name backup, which no other file may have, unless it is the backup the user was
@@ -51,26 +52,22 @@ int PlaceBackup(const std::string& staged, const std::string& backup) {
     return ::rename(staged.c_str(), backup.c_str()) == 0 ? 0 : errno;
 }
 
-// The old content of target (open at fd) as its backup, whole and on the disk. 0 or the errno,
-// with blame set to what failed.
+// The old content of target (open at fd) as its backup, whole and on the disk; readable by whom
+// the file is, else private: nobody may read it who could not read the file. 0 or the errno, with
+// blame set to what failed.
 int KeepOldContent(int fd, const std::string& target, const std::string& backup, off_t& size,
                    std::string& blame) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return blame = target, errno;
     std::string staged;
-    const int out = MakeSaveTemporary(backup, staged);
-    if (out < 0) return blame = FolderOfPath(backup), errno;
-    int err = 0;
-    ShareLikeOriginal(target, st, out);  // else it stays private: nobody may read it who could not
-    bool ok = CopyFileContent(fd, out, size, err) && (::fsync(out) == 0 || (err = errno, false));
-    if (::close(out) != 0 && ok) ok = false, err = errno;
-    if (ok && (err = PlaceBackup(staged, backup)) == 0) {
-        SyncFolder(FolderOfPath(backup));
-        return 0;
+    int err = StageCopy(fd, target, backup, false, staged, size);
+    if (err == 0) {
+        if ((err = PlaceBackup(staged, backup)) == 0) {
+            SyncFolder(FolderOfPath(backup));
+            return 0;
+        }
+        ::unlink(staged.c_str());
     }
-    ::unlink(staged.c_str());
-    blame = backup;
-    return err ? err : EIO;
+    blame = staged.empty() ? FolderOfPath(backup) : backup;
+    return err;
 }
 
 }  // namespace
@@ -106,6 +103,26 @@ bool CopyFileContent(int in, int out, off_t& size, int& err, bool hooked) {
         size += r;
         if (hooked && (err = CSafeFile::RunHook(CSafeFile::kStepOverwrite)) != 0) return false;
     }
+}
+
+int StageCopy(int in, const std::string& path, const std::string& beside, bool mustShare, std::string& staged,
+              off_t& size) {
+    staged.clear();
+    const int out = MakeSaveTemporary(beside, staged);
+    if (out < 0) return errno;
+    // Taken before the copy reads the file, which may change its access time.
+    struct stat st {};
+    int err = 0;
+    bool ok = ::fstat(in, &st) == 0 || (err = errno, false);
+    ok = ok && (ShareLikeOriginal(path, st, out) || !mustShare || (err = errno, false));
+    ok = ok && CopyFileContent(in, out, size, err);
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    ok = ok && (::futimens(out, times) == 0 || (err = errno, false));
+    ok = ok && (::fsync(out) == 0 || (err = errno, false));
+    if (::close(out) != 0 && ok) ok = false, err = errno;
+    if (ok) return 0;
+    ::unlink(staged.c_str());
+    return err ? err : EIO;
 }
 
 void SyncFolder(const std::string& folder) {

@@ -22,6 +22,14 @@ bool WriteAll(int fd, std::string_view bytes, off_t at, int& err);
 // hook (kStepOverwrite) may fail each piece after it was written, as a full disk would the next.
 bool CopyFileContent(int in, int out, off_t& size, int& err, bool hooked = false);
 
+// A copy of the file open at in (the file at path) under a new temporary name beside the file
+// beside names: its content and times, on the disk, readable and writable by whom the original is
+// (ShareLikeOriginal); where they cannot all be given, the copy stays private, or with mustShare
+// fails. 0 or the errno; staged names the copy, and stays empty when none could be made (the
+// folder is to blame); a copy that failed is removed.
+int StageCopy(int in, const std::string& path, const std::string& beside, bool mustShare, std::string& staged,
+              off_t& size);
+
 // Makes the folder's entries (a rename, a new name) durable; a folder that cannot be opened is left.
 void SyncFolder(const std::string& folder);
 

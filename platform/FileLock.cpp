@@ -46,30 +46,28 @@ BOOL CFileLock::Take(int timeoutMs) {
 }
 
 BOOL CFileLock::LockBeside(const std::string& lockPath, int timeoutMs) {
-    Unlock();
-    m_error = 0;
-    m_fd = OpenRegular(lockPath, O_RDWR | O_CREAT | O_NOFOLLOW);
-    if (m_fd < 0) {
-        m_error = errno;
-        return FALSE;
-    }
-    return Take(timeoutMs);
+    return Lock(lockPath, O_RDWR | O_CREAT | O_NOFOLLOW, timeoutMs);
 }
 
 BOOL CFileLock::LockFile(const std::string& path, int timeoutMs) {
+    return Lock(path, O_RDONLY, timeoutMs);
+}
+
+BOOL CFileLock::Lock(const std::string& path, int flags, int timeoutMs) {
     Unlock();
     m_error = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        m_fd = OpenRegular(path, O_RDONLY);
+        m_fd = OpenRegular(path, flags);
         if (m_fd < 0) {
             m_error = errno;
-            return m_error == ENOENT ? TRUE : FALSE;
+            return m_error == ENOENT && !(flags & O_CREAT) ? TRUE : FALSE;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (!Take(static_cast<int>(std::max<long long>(0, left.count())))) return FALSE;
-        // A writer that replaced the file while we waited locked the old one: its name leads elsewhere now.
+        // The file was replaced or removed while we waited (a writer's rename, the settings
+        // removed): its name leads elsewhere now, where another instance may lock it.
         struct stat held {};
         struct stat named {};
         if (::fstat(m_fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&

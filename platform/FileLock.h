@@ -19,7 +19,8 @@ public:
     CFileLock& operator=(const CFileLock&) = delete;
 
     // The lock of the file at lockPath, a file of its own beside the one it guards (made, empty, when
-    // missing): for a file that is replaced by each write.
+    // missing, and made again when it was removed while we waited): for a file that is replaced by
+    // each write.
     BOOL LockBeside(const std::string& lockPath, int timeoutMs);
     // The lock of the file at path itself, taken again when a write replaced the file meanwhile; TRUE
     // without a lock when there is no such file (nobody wrote it yet).
@@ -30,6 +31,7 @@ public:
     int GetError() const { return m_error; }
 
 private:
+    BOOL Lock(const std::string& path, int flags, int timeoutMs);
     BOOL Take(int timeoutMs);
 
     int m_fd = -1;

@@ -39,47 +39,35 @@ std::pair<char32_t, std::size_t> DecodeUtf8(std::string_view s, std::size_t i) {
     return {cp, n};
 }
 
-// The UTF-16 code units of a key or text: a stray byte as the low surrogate 0xDC00 + byte, which no
-// UTF-8 text holds.
-std::u16string Utf16Units(std::string_view utf8) {
-    std::u16string units;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto [cp, n] = DecodeUtf8(utf8, i);
-        i += n;
-        if (cp >= kStray) {
-            units += static_cast<char16_t>(0xDC00 + (cp - kStray));
-        } else if (cp >= 0x10000) {
-            units += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-            units += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
-        } else {
-            units += static_cast<char16_t>(cp);
-        }
-    }
-    return units;
-}
-
 // ---- Writing --------------------------------------------------------------------------------------
 
-// Letters, digits, '_', '-' and '.' as they are; '/' as '\' (but at the end, where it would escape
-// the '=' that follows); anything else as %XX or %UXXXX.
-void AppendKey(std::string& out, std::string_view key) {
+// A UTF-16 code unit of a key as %XX or %UXXXX.
+void AppendKeyEscape(std::string& out, char32_t unit) {
     static const char hex[] = "0123456789ABCDEF";
-    const std::u16string units = Utf16Units(key);
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        const char16_t c = units[i];
-        if (c == '/' && i + 1 < units.size()) {
+    out += unit <= 0xFF ? "%" : "%U";
+    for (int shift = unit <= 0xFF ? 4 : 12; shift >= 0; shift -= 4)
+        out += hex[(unit >> shift) & 15];
+}
+
+// Letters, digits, '_', '-' and '.' as they are; '/' as '\' (but at the end, where it would escape
+// the '=' that follows); anything else as its UTF-16 code units escaped, a stray byte as the low
+// surrogate 0xDC00 + byte, which no UTF-8 text holds.
+void AppendKey(std::string& out, std::string_view key) {
+    for (std::size_t i = 0; i < key.size();) {
+        const auto [c, n] = DecodeUtf8(key, i);
+        i += n;
+        if (c == '/' && i < key.size()) {
             out += '\\';
         } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
                    c == '-' || c == '.') {
             out += static_cast<char>(c);
-        } else if (c <= 0xFF) {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
+        } else if (c >= kStray) {
+            AppendKeyEscape(out, 0xDC00 + (c - kStray));
+        } else if (c >= 0x10000) {
+            AppendKeyEscape(out, 0xD800 + ((c - 0x10000) >> 10));
+            AppendKeyEscape(out, 0xDC00 + ((c - 0x10000) & 0x3FF));
         } else {
-            out += "%U";
-            for (int shift = 12; shift >= 0; shift -= 4)
-                out += hex[(c >> shift) & 15];
+            AppendKeyEscape(out, c);
         }
     }
 }

@@ -219,32 +219,15 @@ bool CSafeFile::KeepBackup() {
         return false;
     }
     int err = 0;
+    // Readable by whom the old file is, and nobody else: its ACL with it.
     const auto copy = [&err](const std::string& from, const std::string& to, std::string& staged) {
         const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-        if (in < 0) {
-            err = errno;
-            return false;
-        }
-        const int out = MakeSaveTemporary(to, staged);
-        if (out < 0) {
-            err = errno;
-            ::close(in);
-            return false;
-        }
-        // Taken before the copy reads the file, which may change its access time.
-        struct stat st {};
-        bool ok = ::fstat(in, &st) == 0 || (err = errno, false);
+        if (in < 0) return err = errno, false;
         off_t size = 0;
-        // Readable by whom the old file is, and nobody else: its ACL with it.
-        ok = ok && (ShareLikeOriginal(from, st, out) || (err = errno, false));
-        ok = ok && CopyFileContent(in, out, size, err);
-        const timespec times[2] = {st.st_atim, st.st_mtim};
-        ok = ok && (::futimens(out, times) == 0 || (err = errno, false));
-        ok = ok && (::fsync(out) == 0 || (err = errno, false));
+        err = StageCopy(in, from, to, true, staged, size);
         ::close(in);
-        if (::close(out) != 0 && ok) ok = false, err = errno;
-        if (!ok) ::unlink(staged.c_str());
-        return ok;
+        if (err) staged.clear();
+        return err == 0;
     };
     std::string staged;
     if (!copy(m_target, backup, staged)) {

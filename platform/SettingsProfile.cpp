@@ -1,6 +1,8 @@
 #include "platform/detail/SettingsProfile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QObject>
@@ -12,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -22,7 +25,7 @@
 #include "platform/Profile.h"
 #include "platform/SafeFile.h"
 #include "platform/Strings.h"
-#include "platform/TextFile.h"
+#include "platform/detail/IniProfile.h"
 #include "platform/detail/IniText.h"
 #include "resources/ResourceIds.h"
 
@@ -31,146 +34,72 @@ namespace {
 // Settings are a few kilobytes; a file far larger is no settings file.
 constexpr std::uint64_t kMaxProfileFile = 64ull << 20;
 
-// As the settings file names keys: subkeys as slashes, none leading, trailing or doubled.
-std::string Normalized(std::string_view key) {
-    std::string out;
-    for (std::size_t i = 0; i <= key.size();) {
-        const std::size_t end = std::min(key.find('/', i), key.size());
-        if (end > i) {
-            if (!out.empty()) out += '/';
-            out.append(key.substr(i, end - i));
-        }
-        i = end + 1;
-    }
-    return out;
-}
-
-std::string GroupOf(std::string_view section) {
-    std::string group(section);
-    std::replace(group.begin(), group.end(), '\\', '/');
-    return Normalized(group);
-}
-
-std::string KeyOf(std::string_view section, std::string_view entry) {
-    return Normalized(GroupOf(section) + '/' + std::string(entry));
-}
-
-// Whether the key lies in the group (every key for the empty group).
-bool InGroup(const std::string& key, const std::string& group) {
-    return group.empty() ||
-           (key.starts_with(group) && (key.size() == group.size() || key[group.size()] == '/'));
-}
-
-// The profile's operations over INI entries; where the entries are kept is the subclass's.
-class IniProfile : public CProfile {
-public:
-    int GetProfileInt(std::string_view section, std::string_view entry, int defaultValue) override {
-        const std::string key = KeyOf(section, entry);
-        const IniValue* v = Readable(key);
-        if (!v) ReadDefault(key, IniValue{IniValue::kText, std::to_string(defaultValue)});
-        return v ? AtoI(v->data) : defaultValue;
-    }
-    BOOL WriteProfileInt(std::string_view section, std::string_view entry, int value) override {
-        Put(KeyOf(section, entry), IniValue{IniValue::kText, std::to_string(value)});
-        return TRUE;
-    }
-    std::string GetProfileString(std::string_view section, std::string_view entry,
-                                 std::string_view defaultValue) override {
-        const std::string key = KeyOf(section, entry);
-        const IniValue* v = Readable(key);
-        if (!v) ReadDefault(key, IniValue{IniValue::kText, std::string(defaultValue)});
-        return v ? v->data : std::string(defaultValue);
-    }
-    BOOL WriteProfileString(std::string_view section, std::string_view entry,
-                            std::string_view value) override {
-        Put(KeyOf(section, entry), IniValue{IniValue::kText, std::string(value)});
-        return TRUE;
-    }
-    BOOL GetProfileBinary(std::string_view section, std::string_view entry,
-                          std::vector<BYTE>& data) override {
-        const IniValue* v = Readable(KeyOf(section, entry));
-        if (!v) return FALSE;
-        data.assign(v->data.begin(), v->data.end());
-        return TRUE;
-    }
-    BOOL WriteProfileBinary(std::string_view section, std::string_view entry, const void* data,
-                            std::size_t size) override {
-        Put(KeyOf(section, entry),
-            IniValue{IniValue::kBytes, std::string(static_cast<const char*>(data), size)});
-        return TRUE;
-    }
-    BOOL HasEntry(std::string_view section, std::string_view entry) override {
-        return Readable(KeyOf(section, entry)) ? TRUE : FALSE;
-    }
-    BOOL DeleteEntry(std::string_view section, std::string_view entry) override {
-        const std::string key = KeyOf(section, entry);
-        if (!Find(key)) return FALSE;
-        Put(key, std::nullopt);
-        return TRUE;
-    }
-    BOOL DeleteSection(std::string_view section) override {
-        for (const std::string& key : KeysIn(GroupOf(section)))
-            Put(key, std::nullopt);
-        return TRUE;
-    }
-    BOOL DeleteAll() override { return DeleteSection({}); }
-
-protected:
-    virtual const IniValue* Find(const std::string& key) const = 0;
-    // Sets the entry, or removes it for nullopt.
-    virtual void Put(const std::string& key, std::optional<IniValue> value) = 0;
-    virtual std::vector<std::string> KeysIn(const std::string& group) const = 0;
-    // A missing entry read as the default given.
-    virtual void ReadDefault(const std::string& key, IniValue value) {}
-
-    static void AddKeysIn(const IniEntries& entries, const std::string& group, std::set<std::string>& keys) {
-        for (auto it = entries.lower_bound(group); it != entries.end() && it->first.starts_with(group); ++it)
-            if (InGroup(it->first, group)) keys.insert(it->first);
-    }
-
-private:
-    // Values of kinds the program never stores read as missing, as they did.
-    const IniValue* Readable(const std::string& key) const {
-        const IniValue* v = Find(key);
-        return v && v->kind != IniValue::kOther ? v : nullptr;
-    }
+// A file's size and a digest of its bytes, taken in pieces of kDigestPiece: the same bytes give the
+// same digest, other bytes of that size the same one about once in 2^64.
+struct FileDigest {
+    std::uint64_t size = 0;
+    std::size_t hash = 0;
+    bool operator==(const FileDigest&) const = default;
 };
+constexpr std::size_t kDigestPiece = 1 << 16;
 
-// The entries of the file as it is when this instance writes, for its changes to be made again there.
-class FileEntries : public IniProfile {
-public:
-    explicit FileEntries(IniEntries& entries) : m_entries(entries) {}
+std::size_t WithPiece(std::size_t hash, std::string_view piece) {
+    return (hash * 0x100000001B3ull) ^ std::hash<std::string_view>{}(piece);
+}
 
-protected:
-    const IniValue* Find(const std::string& key) const override {
-        const auto it = m_entries.find(key);
-        return it == m_entries.end() ? nullptr : &it->second;
+FileDigest DigestOf(std::string_view bytes) {
+    FileDigest digest{bytes.size(), 0};
+    for (std::size_t at = 0; at < bytes.size(); at += kDigestPiece)
+        digest.hash = WithPiece(digest.hash, bytes.substr(at, kDigestPiece));
+    return digest;
+}
+
+// Up to size bytes from fd; fewer at the end of the file or on an error.
+std::size_t ReadUpTo(int fd, char* to, std::size_t size) {
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, to + got, size - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
     }
-    void Put(const std::string& key, std::optional<IniValue> value) override {
-        if (value)
-            m_entries[key] = std::move(*value);
-        else
-            m_entries.erase(key);
-    }
-    std::vector<std::string> KeysIn(const std::string& group) const override {
-        std::set<std::string> keys;
-        AddKeysIn(m_entries, group, keys);
-        return {keys.begin(), keys.end()};
-    }
+    return got;
+}
 
-private:
-    IniEntries& m_entries;
-};
+// Whether the file at path holds the bytes of that digest (none for a missing file), read in pieces.
+bool FileHasDigest(const std::string& path, const FileDigest& digest) {
+    // Not blocking: a pipe in the file's place would never answer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return errno == ENOENT && digest.size == 0;
+    struct stat st {};
+    bool same =
+        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) == digest.size;
+    std::vector<char> piece(kDigestPiece);
+    std::size_t hash = 0;
+    for (std::uint64_t at = 0; same && at < digest.size; at += kDigestPiece) {
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(kDigestPiece, digest.size - at));
+        same = ReadUpTo(fd, piece.data(), want) == want;
+        hash = WithPiece(hash, std::string_view(piece.data(), want));
+    }
+    // A file longer than it says (the kernel's) is not the one read.
+    same = same && hash == digest.hash && ReadUpTo(fd, piece.data(), 1) == 0;
+    ::close(fd);
+    return same;
+}
 
-// The settings file's entries; TRUE with none when there is no file, else FALSE with the reason told
-// in *why.
-bool ReadSettingsFile(const std::string& path, IniEntries& entries, std::string* why) {
+// The settings file's entries and the digest of its bytes; TRUE with none when there is no file,
+// else FALSE with the reason told in *why.
+bool ReadSettingsFile(const std::string& path, IniEntries& entries, FileDigest& digest, std::string* why) {
     entries.clear();
+    digest = {};
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) return true;
     try {
         const std::vector<BYTE> bytes = ReadWholeFile(path, kMaxProfileFile);
-        entries = ParseIniText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        entries = ParseIniText(text);
+        digest = DigestOf(text);
         return true;
     } catch (const CFileException& e) {
         if (why)
@@ -190,7 +119,9 @@ class SettingsProfile : public IniProfile {
 public:
     explicit SettingsProfile(std::string path) : m_path(std::move(path)) {
         std::string why;
-        m_readable = ReadSettingsFile(m_path, m_read, &why);
+        FileDigest digest;
+        m_readable = ReadSettingsFile(m_path, m_read, digest, &why);
+        if (m_readable) m_synced = digest;
         if (!m_readable)
             AfxMessageBox(why + "\n\n" + AfxLoadString(IDS_SETTINGS_NOT_SAVED), MB_OK | MB_ICONEXCLAMATION);
     }
@@ -198,7 +129,7 @@ public:
 
     void Update(std::string_view section, const std::function<void(CProfile&)>& change) override {
         if (m_baseline) return;
-        m_updates.push_back({GroupOf(section), change});
+        m_updates.push_back({IniGroupOf(section), change});
         change(*this);
         // Made again over the file even when nothing changed here: another instance may have
         // changed the section meanwhile.
@@ -209,6 +140,7 @@ public:
         m_read.clear();
         m_changes.clear();
         m_updates.clear();
+        m_synced.reset();
         m_cleared = true;
         Changed();
         return Sync();
@@ -253,7 +185,7 @@ protected:
         AddKeysIn(m_read, group, keys);
         for (auto it = m_changes.lower_bound(group); it != m_changes.end() && it->first.starts_with(group);
              ++it)
-            if (InGroup(it->first, group)) keys.insert(it->first);
+            if (IniInGroup(it->first, group)) keys.insert(it->first);
         std::erase_if(keys, [this](const std::string& key) { return !Find(key); });
         return {keys.begin(), keys.end()};
     }
@@ -267,7 +199,7 @@ private:
 
     bool Updated(const std::string& key) const {
         return std::any_of(m_updates.begin(), m_updates.end(),
-                           [&](const SectionUpdate& u) { return InGroup(key, u.group); });
+                           [&](const SectionUpdate& u) { return IniInGroup(key, u.group); });
     }
     void Changed() {
         if (m_changed) return;
@@ -275,16 +207,15 @@ private:
         if (QCoreApplication::instance()) QTimer::singleShot(0, &m_turn, [this] { Sync(); });
     }
     bool WriteChanges();
-    void MakeChanges(IniEntries& file) const;
+    void MakeChanges(IniEntries& file, IniUndo& undo) const;
     void Adopt(const IniEntries& file);
+    void Written();
 
     std::string m_path;
     IniEntries m_read;  // as read, with this instance's changes once written
-    struct Change {
-        std::optional<IniValue> value;  // nullopt: removed
-        bool fill = false;              // only where the file has no such entry
-    };
-    std::map<std::string, Change> m_changes;
+    // The file's digest while it holds m_read and nothing else (read or written last by this instance).
+    std::optional<FileDigest> m_synced;
+    std::map<std::string, IniEntryChange> m_changes;
     std::vector<SectionUpdate> m_updates;
     std::map<std::string, IniValue> m_defaults;  // what missing entries were taken as
     bool m_readable = true;
@@ -309,27 +240,38 @@ bool SettingsProfile::WriteChanges() {
         }
         return false;
     }
+    // A file that holds what this instance read or wrote last (or is to hold nothing) is not read and
+    // parsed again: the changes are made over the entries as read, which are the file's.
+    const bool overRead = m_cleared || (m_synced && FileHasDigest(m_path, *m_synced));
     IniEntries file;
-    if (!m_cleared && !ReadSettingsFile(m_path, file, nullptr)) return false;
-    MakeChanges(file);
-    if (!WriteFileSafely(m_path, IniText(file))) return false;
-    Adopt(file);
+    FileDigest digest = m_synced.value_or(FileDigest());
+    if (!overRead && !ReadSettingsFile(m_path, file, digest, nullptr)) return false;
+    IniEntries& entries = overRead ? m_read : file;
+    IniUndo undo;
+    MakeChanges(entries, undo);
+    // A file the changes leave as it was (a list made again as it stood) is not written again.
+    if (m_cleared || IniEntriesChanged(entries, undo)) {
+        const std::string text = IniText(entries);
+        if (!WriteFileSafely(m_path, text)) {
+            if (overRead) RevertIniEntries(m_read, undo);
+            return false;
+        }
+        digest = DigestOf(text);
+    }
+    if (overRead)
+        Written();
+    else
+        Adopt(file);
+    m_synced = overRead || m_read == file ? std::optional(digest) : std::nullopt;
     return true;
 }
 
-void SettingsProfile::MakeChanges(IniEntries& file) const {
-    FileEntries entries(file);
+void SettingsProfile::MakeChanges(IniEntries& file, IniUndo& undo) const {
+    IniFileEntries entries(file, undo);
     for (const SectionUpdate& u : m_updates)
         u.change(entries);
-    for (const auto& [key, change] : m_changes) {
-        if (Updated(key)) continue;
-        if (!change.value)
-            file.erase(key);
-        else if (change.fill)
-            file.try_emplace(key, *change.value);
-        else
-            file[key] = *change.value;
-    }
+    for (const auto& [key, change] : m_changes)
+        if (!Updated(key)) entries.Make(key, change);
 }
 
 void SettingsProfile::Adopt(const IniEntries& file) {
@@ -342,10 +284,14 @@ void SettingsProfile::Adopt(const IniEntries& file) {
     }
     // The updated sections as the file now has them, the other instances' entries with this one's.
     for (const SectionUpdate& u : m_updates) {
-        std::erase_if(m_read, [&](const auto& entry) { return InGroup(entry.first, u.group); });
+        std::erase_if(m_read, [&](const auto& entry) { return IniInGroup(entry.first, u.group); });
         for (const auto& entry : file)
-            if (InGroup(entry.first, u.group)) m_read.insert(entry);
+            if (IniInGroup(entry.first, u.group)) m_read.insert(entry);
     }
+    Written();
+}
+
+void SettingsProfile::Written() {
     m_changes.clear();
     m_updates.clear();
     m_cleared = false;

@@ -91,6 +91,8 @@ TEST_F(UserProfile, RewritesItsFileOnlyForAChange) {
         p->WriteProfileInt("INIT", "SETTING", setting);
         p->WriteProfileString("Recent File List", "File1", "/tmp/図面, 1.qfd");
         p->WriteProfileBinary("Settings\\Bars", "State", blob, sizeof blob);
+        p->Update("Parts",
+                  [](CProfile& s) { s.DeleteSection("Parts"), s.WriteProfileString("Parts", "0", "a"); });
         EXPECT_TRUE(p->Sync());
     };
     writeAll(1);
@@ -283,11 +285,13 @@ TEST_F(UserProfile, AWriteWaitsForTheOtherInstancesLockAndTellsWhenItStaysTaken)
     ASSERT_TRUE(other.LockBeside(file + ".lock", 0));
     std::thread release([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::filesystem::remove(file + ".lock");  // the lock removed meanwhile is made again
         other.Unlock();
     });
     p->WriteProfileInt("OPION", "SNAP", 1);
     EXPECT_TRUE(p->Sync());
     release.join();
+    EXPECT_TRUE(std::filesystem::exists(file + ".lock"));
 
     ASSERT_TRUE(other.LockBeside(file + ".lock", 0));
     MessageBoxRecorder boxes;
