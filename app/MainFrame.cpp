@@ -19,6 +19,7 @@
 #include "document/PaperSettings.h"
 #include "document/ToolSettings.h"
 #include "interchange/DxfImportUi.h"
+#include "model/helpers/FormatNumber.h"
 #include "model/settings/OptionRecord.h"
 #include "model/shapes/CadShape.h"
 #include "platform/Profile.h"

@@ -8,6 +8,7 @@
 #include "app/MainFrame.h"
 #include "app/bars/ToolBarControls.h"
 #include "document/ToolSettings.h"
+#include "model/helpers/FormatNumber.h"
 #include "model/helpers/StoredText.h"
 #include "model/shapes/text/TextShapeBase.h"
 #include "platform/Profile.h"

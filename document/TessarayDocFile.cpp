@@ -282,16 +282,15 @@ void MTessarayDoc::ReadSections(std::istream& is, Content& c) {
 }
 
 void MTessarayDoc::ReadGrid(std::istream& is, Content& c) {
-    // A pitch the grid cannot use falls back to the default.
+    // A pitch the grid cannot use, or one that does not read, falls back to the default: never to
+    // the grid of the drawing open before.
     double x = 0.0, y = 0.0;
-    const bool read = ReadTwoDoubles(is, x, y);
+    ReadTwoDoubles(is, x, y);
     const bool usableX = std::isfinite(x) && x > 0;
     const bool usableY = std::isfinite(y) && y > 0;
-    if (read) {
-        c.gridX = usableX ? x : GetDefaultPaper().gridWidth;
-        c.gridY = usableY ? y : GetDefaultPaper().gridHeight;
-    }
-    if (!read || !usableX || !usableY) c.losses.Note(AfxLoadString(IDS_NATIVE_GRID_REPLACED));
+    c.gridX = usableX ? x : GetDefaultPaper().gridWidth;
+    c.gridY = usableY ? y : GetDefaultPaper().gridHeight;
+    if (!usableX || !usableY) c.losses.Note(AfxLoadString(IDS_NATIVE_GRID_REPLACED));
 }
 
 void MTessarayDoc::NoteShortLayer(Content& c, const std::string& name, long long missing) {

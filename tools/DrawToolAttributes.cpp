@@ -4,6 +4,7 @@
 
 #include "document/TessarayDoc.h"
 #include "document/ToolSettings.h"
+#include "model/helpers/FormatNumber.h"
 #include "model/settings/LineStyle.h"
 #include "model/shapes/CadShape.h"
 #include "platform/Exceptions.h"
@@ -36,10 +37,6 @@ void NormalizeArrowEnd(int& style, double& size) {
         style = kArrowNone;
         size = 0.0;
     }
-}
-
-double RoundToHundredths(double value) {
-    return std::floor(value * 100.0 + 0.5) / 100.0;
 }
 
 std::string TrimBlanks(const std::string& text) {
@@ -424,7 +421,7 @@ std::optional<MAttributeChange::Value> OfferedValue(UINT id, MAttribute which) {
             const std::optional<double> value = ShownNumber(id);
             if (!value || !(which == MAttribute::kLineWidth ? *value >= 0.0 : *value > 0.0))
                 return std::nullopt;
-            return RoundToHundredths(*value);
+            return RoundTo(*value, -2);
         }
     }
 }

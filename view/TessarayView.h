@@ -239,7 +239,8 @@ private:
     void SetCurrentLayer(int index);
     void ToggleLayerFlag(int flag);
     void SetOtherLayerMode(WORD mode);
-    // Grid pitch and user origin from the document, then the scale, sheet and grid.
+    // Grid pitch and user origin from the document, then the scale, sheet and grid, and the print
+    // area on the sheet.
     void FollowDocumentPaper();
     // Whether the sheet at the current zoom stays inside the scroll view's 16-bit range.
     bool SheetFits();

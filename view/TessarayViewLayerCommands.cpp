@@ -227,8 +227,6 @@ void MTessarayView::OnPaperSettings() {
     m_document->ChangePaper(size, GetDefaultPaperScale(), chosen.horizontal, chosen.gridWidth,
                             chosen.gridHeight);
     FollowDocumentPaper();
-    // A PDF file prints on the new sheet, and every printer in its orientation.
-    OnPrinterChanged();
     m_document->RecalcAll(this);
     ZoomToPaper();
     Invalidate();
@@ -237,8 +235,6 @@ void MTessarayView::OnPaperSettings() {
 void MTessarayView::OnPaperReplayed() {
     if (!m_document) return;
     FollowDocumentPaper();
-    // The print area goes back onto the sheet it was on, as it followed the change.
-    OnPrinterChanged();
     ZoomToPaper();
     Invalidate();
 }
@@ -252,6 +248,9 @@ void MTessarayView::FollowDocumentPaper() {
     // The grid, the origin cross and the user coordinates follow the document's origin.
     FollowDocumentOrigin();
     RecalcScrollSizes();
+    // A PDF file prints on the new sheet, and every printer in its orientation; an undone change
+    // puts the print area back onto the sheet it was on.
+    OnPrinterChanged();
 }
 
 void MTessarayView::OnOptions() {

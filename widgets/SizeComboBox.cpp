@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model/helpers/FormatNumber.h"
 #include "platform/Strings.h"
 #include "platform/TextFile.h"
 #include "resources/ResourceIds.h"
@@ -21,16 +22,6 @@ CString FormatOneDecimal(double value) {
     return text;
 }
 }  // namespace
-
-double RoundTo(double x, int n) {
-    double scale = 1.0;
-    for (int i = 0; i < std::abs(n); ++i)
-        scale *= 10.0;
-    // Decimal places divide by an exact power of ten: a step of 0.1 * 0.1 is not 0.01, and its
-    // product would store 4.000000000000001 for "4".
-    if (n < 0) return std::floor(x * scale + 0.5) / scale;
-    return std::floor(x / scale + 0.5) * scale;
-}
 
 BOOL MSizeComboBox::IsValid(double value) const {
     return value > 0.0 && value <= m_maximum;
@@ -87,7 +78,7 @@ void MSizeComboBox::Commit() {
         return;
     }
     // The rounded value is the one tested: "99.96" must not become a width of 100.
-    const double rounded = std::floor(typed * 10.0 + 0.5) / 10.0;
+    const double rounded = RoundTo(typed, -1);
     if (IsValid(rounded)) m_value = rounded;
     UpdateText();
     if (CWnd* parent = GetParent()) {

@@ -54,6 +54,3 @@ class MArrowSizeComboBox : public MSizeComboBox {
 public:
     BOOL IsValid(double value) const override;
 };
-
-// floor(x / 10^n + 0.5) × 10^n, the nearest double to that decimal.
-double RoundTo(double x, int n);

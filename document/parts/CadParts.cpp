@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <istream>
 #include <ostream>
+#include <string_view>
 
 #include "model/CadView.h"
 #include "model/Dib.h"
@@ -12,6 +14,7 @@
 #include "model/shapes/CadShape.h"
 #include "model/shapes/ShapeFactory.h"
 #include "platform/ProgramState.h"
+#include "platform/TextFile.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/SelectScope.h"
@@ -54,10 +57,12 @@ MCadParts::~MCadParts() = default;
 
 void MCadParts::SetShape(MCadShape* shape) {
     m_shape.reset(shape);
+    m_digest.reset();
 }
 
 void MCadParts::SetIcon(std::unique_ptr<MDib> icon) {
     m_icon = std::move(icon);
+    m_digest.reset();
 }
 
 MCadShape* MCadParts::Instantiate(MCadView* view) const {
@@ -141,6 +146,7 @@ void MCadParts::BuildIcon(MCadView* view) {
         }
     }
     m_icon = std::move(icon);
+    m_digest.reset();
 }
 
 void MCadParts::WritePartText(std::ostream& os) const {
@@ -160,7 +166,19 @@ void MCadParts::WritePartContent(std::ostream& os) const {
     }
 }
 
+std::size_t MCadParts::ContentDigest() const {
+    if (!m_digest) {
+        TextOutput content;
+        content.precision(15);  // as the parts file
+        ResetTextNesting();
+        WritePartContent(content);
+        m_digest = std::hash<std::string_view>()(content.view());
+    }
+    return *m_digest;
+}
+
 BOOL MCadParts::ReadPartText(std::istream& is, MIncomingShapes& incoming) {
+    m_digest.reset();
     ReadTextString(is, m_name, TRUE);
     int keepSize = 1;
     double scale = 1.0;

@@ -3,8 +3,10 @@
 // (CadPartsList.h); it has no archive form of its own.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "document/IncomingShapes.h"
@@ -42,8 +44,9 @@ public:
     // The part record after its "[PARTS]" line: TAB name; TAB keepSize registeredScale (the
     // stream's precision); the shape's text form; "ICON" and the icon's three binary blocks.
     void WritePartText(std::ostream& os) const;
-    // What the part is, whatever its name and keep-size flag: the end of that record from the scale on.
-    void WritePartContent(std::ostream& os) const;
+    // A digest of what the part is, whatever its name and keep-size flag (the end of its record from
+    // the scale on), worked out once while the shape, icon and scale stay.
+    std::size_t ContentDigest() const;
     // Reads that record. TRUE only when the part ends up with a shape and an icon (an icon that
     // is missing or unreadable is built from the shape for the active view, when there is one).
     // A shape with a value that is not finite, as read or as measured, is left out (no part) and
@@ -61,8 +64,11 @@ public:
     double m_registeredScale = 1.0;
 
 private:
+    void WritePartContent(std::ostream& os) const;
+
     std::unique_ptr<MCadShape> m_shape;
     std::unique_ptr<MDib> m_icon;
+    mutable std::optional<std::size_t> m_digest;
 };
 
 // A full, independent copy: name, flags, scale, a copy of the shape and of the icon.

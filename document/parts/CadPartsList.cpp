@@ -77,10 +77,16 @@ bool ReadPartsText(const CString& path, std::string& text, CFileException* error
     return false;
 }
 
+std::size_t TextDigest(std::string_view text) {
+    return std::hash<std::string_view>()(text);
+}
+
 // The list in the file, read without a word, when it is not what the list last read or wrote.
 bool ReadChangedFile(const MCadPartsList& list, MCadPartsList& file) {
     std::string text;
     if (!list.m_inFile.known || !ReadPartsText(list.m_path, text, nullptr)) return false;
+    // The text this list read or wrote last: no other instance wrote since, and its parts need no reading.
+    if (TextDigest(text) == list.m_textInFile) return false;
     TextInput is(std::move(text));
     const int version = ReadPartsHeader(is);
     if (version < 0 || version > kPartsFileVersion) return false;
@@ -160,11 +166,7 @@ MPartsFileState MCadPartsList::GetFileState() const {
     state.parts.reserve(static_cast<std::size_t>(GetSize()));
     for (int i = 0; i < GetSize(); ++i) {
         const MCadParts* part = GetAt(i);
-        TextOutput content;
-        content.precision(15);
-        ResetTextNesting();
-        part->WritePartContent(content);
-        state.parts.push_back({std::hash<std::string>()(content.str()), part->m_name, part->m_keepSize});
+        state.parts.push_back({part->ContentDigest(), part->m_name, part->m_keepSize});
     }
     return state;
 }
@@ -252,10 +254,12 @@ BOOL SavePartsListFile(MCadPartsList& list, bool* tookIn) {
     MCadPartsList file;
     std::optional<MPartsListMerge> merge;
     if (ReadChangedFile(list, file)) merge.emplace(list, file);
+    TextOutput text;
+    text.precision(15);
+    list.WritePartsFile(text);
     MMirrorOStream os;
     os.Open(list.m_path, MMirrorOStream::kSafe);
-    os.precision(15);
-    if (os) list.WritePartsFile(os);
+    if (os) os << text.view();
     const BOOL closed = os.IsOpen() ? os.Close() : FALSE;
     if (!closed || os.fail()) {
         MTessarayDoc::ReportFileFailure(os.GetFailure());
@@ -264,6 +268,8 @@ BOOL SavePartsListFile(MCadPartsList& list, bool* tookIn) {
     if (merge) merge->Commit();
     if (tookIn) *tookIn = merge.has_value();
     list.m_inFile = list.GetFileState();
+    // What a read of the file gives, unless characters were replaced.
+    list.m_textInFile = os.GetReplacedCount() == 0 ? TextDigest(text.view()) : 0;
     // Every change writes the list again: only a loss the file did not have yet is told.
     if (os.GetReplacedCount() > list.m_replacedInFile) MTessarayDoc::ReportCharactersReplaced();
     list.m_replacedInFile = os.GetReplacedCount();
@@ -282,6 +288,8 @@ void LoadPartsListFile(MCadPartsList& list, const CString& path) {
         }
         text.clear();  // refused below as a file of the wrong kind, as its first line is empty
     }
+    const std::size_t digest = TextDigest(text);
     TextInput is(std::move(text));
     list.LoadPartsFile(is);
+    list.m_textInFile = digest;
 }

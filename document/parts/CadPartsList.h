@@ -26,7 +26,7 @@ using CString = std::string;
 
 inline constexpr int kPartsFileVersion = 2;
 
-// A part as a parts file holds it: a digest of what it is (MCadParts::WritePartContent), then its name
+// A part as a parts file holds it: a digest of what it is (MCadParts::ContentDigest), then its name
 // and keep-size flag.
 struct MPartRecord {
     std::size_t content = 0;
@@ -85,8 +85,9 @@ public:
     int m_modified = 0;
     // Characters the file on disk holds as '?' because code page 932 lacks them (the last write).
     std::size_t m_replacedInFile = 0;
-    // The file as this list last read or wrote it.
+    // The file as this list last read or wrote it, and a digest of its text then (0: unknown).
     MPartsFileState m_inFile;
+    std::size_t m_textInFile = 0;
 };
 
 class MCadPartsListList : public MObArray {

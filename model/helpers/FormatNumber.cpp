@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 #include "platform/TextFile.h"
@@ -96,4 +97,14 @@ std::string FormatNumber(double value, double step, BOOL thousands, BOOL keepZer
         text += fraction;
     }
     return text;
+}
+
+double RoundTo(double x, int n) {
+    double scale = 1.0;
+    for (int i = 0; i < std::abs(n); ++i)
+        scale *= 10.0;
+    // Decimal places divide by an exact power of ten: a step of 0.1 * 0.1 is not 0.01, and its
+    // product would store 4.000000000000001 for "4".
+    if (n < 0) return std::floor(x * scale + 0.5) / scale;
+    return std::floor(x / scale + 0.5) * scale;
 }

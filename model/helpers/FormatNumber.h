@@ -10,3 +10,6 @@
 // Trailing zeros of the fraction, and a bare ".", are dropped unless keepZeros. thousands puts ","
 // between groups of three integer digits. A result of 0 carries no sign.
 std::string FormatNumber(double value, double step, BOOL thousands, BOOL keepZeros);
+
+// floor(x / 10^n + 0.5) × 10^n, the nearest double to that decimal (n < 0: decimal places).
+double RoundTo(double x, int n);

@@ -139,7 +139,7 @@ TEST_F(NativeFileLosses, WhatTheReaderLeavesOutIsToldOnceAndTheDrawingOpensUntit
     const char* kAfterEnd =
         "図面の終わりを示す行 ([EOF]) の後にも続きがあります。保存の途中で壊れたファイルかもしれません。";
     const char* kPaperReplaced =
-        "用紙の大きさか尺度か原点の位置に使えない値があったため、その値は既定の値に置き換えました。";
+        "用紙の大きさか縮尺か原点の位置に使えない値があったため、その値は既定の値に置き換えました。";
     const std::string picture = Picture(16384, 2731);  // half the pixels of all pictures, and more
     const struct {
         const char* name;
@@ -197,7 +197,8 @@ TEST_F(NativeFileLosses, WhatTheReaderLeavesOutIsToldOnceAndTheDrawingOpensUntit
          "レイヤーは3000000個のはずですが、0個しかありませんでした。", true,
          "$$TessarayText$$\n1\n[LAYERS]\n\t0\n\t3000000\n[EOF]\n"},
         {"another version", 0, "", "LINE",
-         "ファイル形式の版が 99 で、このプログラムの版 (1) と違います。読めない内容があったかもしれません。",
+         "ファイル形式のバージョンが 99 で、このプログラムの扱うバージョン (1) と違います。"
+         "読めない内容があったかもしれません。",
          true, Headed("", "99")},
         {"no bytes at all", 0, "", "", "ファイルは空 (0バイト) でした。新しい図面として開きました。", false,
          ""},

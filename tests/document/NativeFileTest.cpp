@@ -196,6 +196,10 @@ TEST_F(NativeFile, UnreadableValuesFallBackAndKeepTheFollowingSections) {
     ASSERT_EQ(doc.GetLayers()->GetLayerCount(), 1);
     EXPECT_EQ(doc.GetLayers()->GetLayer(0)->m_flags, 7) << "damaged flags keep the default";
     EXPECT_EQ(doc.GetLayers()->GetLayer(0)->GetSize(), 1) << "and the shapes are still read";
+    doc.m_gridX = doc.m_gridY = 500;
+    WriteBytes(dir + "/in.qfd", "$$TessarayText$$\n1\n[GRID]\n\tfine\n[EOF]\n");
+    ASSERT_TRUE(doc.OnOpenDocument(dir + "/in.qfd"));
+    EXPECT_EQ(doc.m_gridX, GetDefaultPaper().gridWidth) << "as the message says, not the grid before";
 }
 
 TEST_F(NativeFile, FileWithoutLayersOrWithACurrentIndexOutsideGetsAUsableDrawing) {

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "model/PaperInfo.h"
+#include "model/helpers/FormatNumber.h"
 #include "model/shapes/text/TextShape.h"
 #include "tests/tools/FakeAttributeControls.h"
 #include "tests/tools/ToolTestSupport.h"
-#include "widgets/SizeComboBox.h"
 
 namespace texttest {
 
