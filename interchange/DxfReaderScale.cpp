@@ -27,10 +27,6 @@ constexpr double kOutlineTolerance = 0.01;
 constexpr int kMinTurnSteps = MCircleShape::kOutlinePoints;
 constexpr int kMaxTurnSteps = 720;
 
-bool IsQuarterTurn(double angle) {
-    return std::fabs(std::remainder(angle, kPi / 2)) < kZeroTolerance;
-}
-
 // One placement's scale (sx, sy, then the turn) on the members of a copy.
 class MScaledCopy {
 public:
@@ -39,7 +35,7 @@ public:
           m_sy(sy),
           m_uneven(std::fabs(sx) != std::fabs(sy) && std::fabs(sx) >= kZeroTolerance &&
                    std::fabs(sy) >= kZeroTolerance),
-          m_upright(IsQuarterTurn(angle)),
+          m_upright(QuarterTurns(angle) >= 0),
           m_tolerance(tolerance),
           m_changes(changes) {}
 
@@ -152,7 +148,7 @@ void MDXFReader::TransformCopy(MGroupShape& copy, const Placement& placement, co
     const double sx = placement.sx, sy = placement.sy, angle = placement.angle;
     const bool scaling = sx != 1.0 || sy != 1.0;
     // Ellipses of placements inside this one cannot take an oblique turn.
-    if (scaling || (m_curveChanges.circlesToEllipses && !IsQuarterTurn(angle))) {
+    if (scaling || (m_curveChanges.circlesToEllipses && QuarterTurns(angle) < 0)) {
         const double tolerance = m_paperScale > 0.0 ? kOutlineTolerance / m_paperScale : 0.0;
         MScaledCopy scaled(sx, sy, angle, tolerance, m_curveChanges);
         scaled.Prepare(copy);
