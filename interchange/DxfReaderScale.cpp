@@ -35,7 +35,7 @@ public:
           m_sy(sy),
           m_uneven(std::fabs(sx) != std::fabs(sy) && std::fabs(sx) >= kZeroTolerance &&
                    std::fabs(sy) >= kZeroTolerance),
-          m_upright(QuarterTurns(angle) >= 0),
+          m_angle(angle),
           m_tolerance(tolerance),
           m_changes(changes) {}
 
@@ -50,6 +50,8 @@ public:
 
 private:
     std::unique_ptr<MCadShape> Replacement(const MCadShape& shape);
+    // Whether the turn keeps an ellipse's axes upright (asked only of curves that may change).
+    bool IsUpright() const { return QuarterTurns(m_angle) >= 0; }
     // The outline of the ellipse (rx, ry about the centre) from start through sweep, in the frame
     // before the scaling, with the style of the shape it stands for.
     std::unique_ptr<MPolygonShape> Outline(const MCadShape& style, const MFloatPoint& centre, double rx,
@@ -57,7 +59,7 @@ private:
 
     double m_sx, m_sy;
     bool m_uneven;  // the factors differ in size
-    bool m_upright;
+    double m_angle;
     double m_tolerance;  // in drawing units
     MDXFReader::CurveChanges& m_changes;
     std::vector<MMultiTextShape*> m_texts;
@@ -69,10 +71,13 @@ void MScaledCopy::Prepare(MGroupShape& group) {
     for (int i = 0; i < members.GetSize(); ++i) {
         MCadShape* member = members.GetAt(i);
         if (!member) continue;
-        if (auto* inner = dynamic_cast<MGroupShape*>(member)) {
-            Prepare(*inner);
-        } else if (auto* text = dynamic_cast<MMultiTextShape*>(member)) {
-            m_texts.push_back(text);
+        // Every member of every scaled copy comes here: told apart by its class record, not a cast
+        // (the reader builds no subclasses of these).
+        const CRuntimeClass* cls = member->GetRuntimeClass();
+        if (cls == RUNTIME_CLASS(MGroupShape)) {
+            Prepare(*static_cast<MGroupShape*>(member));
+        } else if (cls == RUNTIME_CLASS(MMultiTextShape)) {
+            m_texts.push_back(static_cast<MMultiTextShape*>(member));
         } else if (std::unique_ptr<MCadShape> replaced = Replacement(*member)) {
             members.SetAt(i, replaced.release());
             delete member;
@@ -86,7 +91,7 @@ std::unique_ptr<MCadShape> MScaledCopy::Replacement(const MCadShape& shape) {
         const auto& circle = static_cast<const MCircleShape&>(shape);
         const MFloatPoint& c = circle.m_center;
         const double r = circle.m_radius;
-        if (!m_upright) {
+        if (!IsUpright()) {
             m_changes.circlesToPolylines = true;
             return Outline(shape, c, r, r, 0.0, 2 * kPi, true);
         }
@@ -103,7 +108,7 @@ std::unique_ptr<MCadShape> MScaledCopy::Replacement(const MCadShape& shape) {
         m_changes.arcsToPolylines = true;
         return Outline(shape, arc.m_center, arc.m_radius, arc.m_radius, start, end - start, false);
     }
-    if (cls == RUNTIME_CLASS(MEllipseShape) && !m_upright) {
+    if (cls == RUNTIME_CLASS(MEllipseShape) && !IsUpright()) {
         // A circle of an unevenly scaled placement inside this one.
         const auto& ellipse = static_cast<const MEllipseShape&>(shape);
         m_changes.circlesToPolylines = true;
