@@ -272,6 +272,11 @@ std::unique_ptr<MGroupShape> MDXFReader::PlaceCopy(const MGroupShape& block, con
     if (placement.insert) {
         copy->Move(point - copy->GetCenter());
         TransformCopy(*copy, placement, point);
+        // Left empty when its curves' outlines had no room.
+        if (copy->GetShapeCount() == 0) {
+            m_copies.lastLeftOut = true;
+            return nullptr;
+        }
     }
     return copy;
 }

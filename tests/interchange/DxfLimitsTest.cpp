@@ -150,17 +150,20 @@ TEST_F(DxfLimits, PlacementsPastTheExpansionLimitAreTold) {
         ExpectTold(told, "多すぎる");
     }
     // A copy takes from the limit at least what drawing it costs: a circle the 48 points of its
-    // outline whatever its radius, a filled face its outline twice, a text two for each letter
-    // and six for each wide one. An array asks for 2,000 copies; the limit has room for fewer.
+    // outline whatever its radius (an unevenly scaled one turned obliquely those of the outline it
+    // becomes), a filled face its outline twice, a text two for each letter and six for each wide
+    // one. An array asks for 2,000 copies; the limit has room for fewer.
     std::string kanji;
     for (int i = 0; i < 600; ++i)
         kanji += "\\U+6F22";
     const struct {
         std::string entity;
         std::size_t leastCost;  // of one copy
+        std::string placement = "";
     } rows[] = {
         {"0|CIRCLE|10|0|20|0|40|1|", 48},
         {"0|CIRCLE|10|0|20|0|40|1e250|", 48},
+        {"0|CIRCLE|10|0|20|0|40|1000|", 48, "42|2|50|30|"},
         {"0|SOLID|10|0|20|0|11|1|21|0|12|0|22|1|13|1|23|1|", 2 * (8 + 4)},
         {"0|TEXT|10|0|20|0|40|1|1|" + std::string(2000, 'A') + "|", 2 * 2000},
         {"0|TEXT|10|0|20|0|40|1|1|" + kanji + "|", 6 * 600},
@@ -170,8 +173,10 @@ TEST_F(DxfLimits, PlacementsPastTheExpansionLimitAreTold) {
         SCOPED_TRACE(row.entity.substr(0, 40));
         MessageBoxRecorder told;
         MTessarayDoc file;
-        ASSERT_EQ(ReadLimited(file, Drawing(Block("K", row.entity), "0|INSERT|2|K|70|2000|44|1|"), kLimit),
-                  1);
+        ASSERT_EQ(
+            ReadLimited(file, Drawing(Block("K", row.entity), "0|INSERT|2|K|70|2000|44|1|" + row.placement),
+                        kLimit),
+            1);
         ExpectTold(told, "多すぎる");
         const std::vector<MCadShape*> shapes = AllShapes(file);
         ASSERT_EQ(shapes.size(), 1u);  // the array's cells
