@@ -197,6 +197,8 @@ bool MDXFReader::ResolvesPlacements(MGroupShape& block) {
         MCadShape* member = block.GetShapeAt(i);
         if (PlacementMark* mark = PlacementMark::Of(member)) {
             auto kept = std::make_unique<PlacementMark>(mark->GetPlacement());
+            // Placing itself, it is told through the definition's own placement.
+            m_copies.selfPlacing.insert(&kept->GetPlacement());
             member = kept.get();
             m_copies.asideMarks.push_back(std::move(kept));
         }

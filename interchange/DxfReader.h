@@ -396,6 +396,7 @@ private:
         };
         std::unordered_map<const MGroupShape*, Aside> asides;
         std::vector<std::unique_ptr<MCadShape>> asideMarks;  // the placements set aside
+        std::unordered_set<const Placement*> selfPlacing;    // told as placing their own block
         std::uint64_t leftOut = 0;                           // shapes of the drawing's copies
         int depth = 0;                                       // of the placement being placed
         bool lastLeftOut = false;  // the last copy asked for was left out for the budget

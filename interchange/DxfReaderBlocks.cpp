@@ -201,10 +201,11 @@ std::unique_ptr<MCadShape> MDXFReader::Place(const Placement& placement, int dep
         return nullptr;
     }
     ResolveBlock(block, depth + 1);
-    // A block still being resolved places itself (directly or through others): nothing, told. One
-    // not resolved at all lies deeper than the nesting limit, told as such.
+    // A block still being resolved places itself (directly or through others): nothing, told once
+    // for each such placement however many copies place it anew. One not resolved at all lies
+    // deeper than the nesting limit, told as such.
     if (const int state = m_resolution[block]; state != kResolved) {
-        if (state == kResolving) ++m_selfPlacements;
+        if (state == kResolving && m_copies.selfPlacing.insert(&placement).second) ++m_selfPlacements;
         return nullptr;
     }
     // Resolved higher up, the block may go deeper than there is room for here (an array's cells add

@@ -230,6 +230,8 @@ TEST_F(DxfLimits, ChainsOfBlocksCostOnlyWhatIsPlacedAndStayWithinTheNestingLimit
          MDXFReader::kDefaultExpansionLimit,
          {kMaxGroupNesting, 100},
          "深すぎる"},
+        // Placing itself, copied member by member for want of room: told for its one placement.
+        {Drawing(Block("P", kLine + Insert("P")), Insert("P") + Insert("P", 5)), 47, {1, 1}, "(1か所)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.nesting));
