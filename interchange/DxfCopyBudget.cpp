@@ -96,8 +96,7 @@ std::size_t MDXFReader::WeightOf(const MCadShape* shape) {
 }
 
 std::unique_ptr<MGroupShape> MDXFReader::CopyWithinBudget(const MGroupShape& block,
-                                                          const Placement& placement,
-                                                          const MFloatPoint& point) {
+                                                          const Placement& placement, int depth) {
     m_copies.lastLeftOut = false;
     const bool keeps = m_copies.keepingPlacements.contains(&block);
     const std::size_t weight = m_blocks.GetWeight(&block) + kGroupWeight;
@@ -112,16 +111,13 @@ std::unique_ptr<MGroupShape> MDXFReader::CopyWithinBudget(const MGroupShape& blo
     if (Remaining() <= kGroupWeight)
         LeaveOut(placement.owner, Sum(ShapesOf(block), LeftOutOf(block)));
     else
-        copy = CopyAsRead(block, placement);
+        copy = CopyAsRead(block, placement, depth);
     m_copies.lastLeftOut = !copy;
-    // Its own numbers were checked before; those of the placements it placed were not.
-    if (copy && keeps && placement.insert &&
-        !StaysInReach(ReachOf(*copy, copy->GetCenter()), placement, point))
-        return nullptr;
     return copy;
 }
 
-std::unique_ptr<MGroupShape> MDXFReader::CopyAsRead(const MGroupShape& block, const Placement& placement) {
+std::unique_ptr<MGroupShape> MDXFReader::CopyAsRead(const MGroupShape& block, const Placement& placement,
+                                                    int depth) {
     m_expanded += kGroupWeight;
     auto copy = std::make_unique<MGroupShape>();
     if (block.HasBasePoint()) copy->SetBasePoint(block.GetCenter());
@@ -138,7 +134,7 @@ std::unique_ptr<MGroupShape> MDXFReader::CopyAsRead(const MGroupShape& block, co
     const std::optional<std::uint64_t> leftOut = TakeEntry(m_copies.leftOutOf, &block);
     PutEntry(m_blockSkipped, &block, aside != m_copies.asides.end() ? aside->second.lost : kinds);
     m_resolution[&block] = kResolving;  // a placement of the block inside it places nothing
-    CopyMembers(members, *copy, placement);
+    CopyMembers(members, *copy, placement, depth);
     m_resolution[&block] = kResolved;
     if (copy->GetShapeCount() > 0) AddBlockLosses(placement.owner, block, 1);
     LeaveOut(placement.owner, TakeEntry(m_copies.leftOutOf, &block).value_or(0));
@@ -149,7 +145,7 @@ std::unique_ptr<MGroupShape> MDXFReader::CopyAsRead(const MGroupShape& block, co
 }
 
 void MDXFReader::CopyMembers(const std::vector<MCadShape*>& members, MGroupShape& to,
-                             const Placement& placement) {
+                             const Placement& placement, int depth) {
     bool stopped = false;
     for (MCadShape* member : members) {
         if (stopped) {
@@ -158,7 +154,7 @@ void MDXFReader::CopyMembers(const std::vector<MCadShape*>& members, MGroupShape
         }
         if (PlacementMark* mark = PlacementMark::Of(member)) {
             m_copies.lastLeftOut = false;
-            std::unique_ptr<MCadShape> placed = Place(mark->GetPlacement(), m_copies.depth + 1);
+            std::unique_ptr<MCadShape> placed = Place(mark->GetPlacement(), depth + 1);
             if (placed)
                 to.AddShape(placed.release());
             else

@@ -263,9 +263,10 @@ private:
     void ResolvePlacements();
     void ResolveBlock(MGroupShape* block, int depth);
     std::unique_ptr<MCadShape> Place(const Placement& placement, int depth);
-    // A copy of the block with its base point at the point, or null at the expansion limit.
+    // A copy of the block with its base point at the point, or null at the expansion limit; depth
+    // is the placement's.
     std::unique_ptr<MGroupShape> PlaceCopy(const MGroupShape& block, const Placement& placement,
-                                           const MFloatPoint& point);
+                                           const MFloatPoint& point, int depth);
     // Scales and turns an INSERT's copy, standing at the point, as the placement asks
     // (DxfReaderScale.cpp).
     void TransformCopy(MGroupShape& copy, const Placement& placement, const MFloatPoint& point);
@@ -302,13 +303,15 @@ private:
     enum : int { kResolving = 1, kResolved = 2 };
     // The budget of block copies (DxfCopyBudget.cpp). A copy that fits is made whole; one that
     // does not is made member by member as far as the budget goes, the first ones kept. What is
-    // left out is counted in shapes, for each copy of the block that lacks them.
+    // left out is counted in shapes, for each copy of the block that lacks them. depth is the
+    // placement's.
     std::unique_ptr<MGroupShape> CopyWithinBudget(const MGroupShape& block, const Placement& placement,
-                                                  const MFloatPoint& point);
+                                                  int depth);
     // A copy made member by member from the definition as read, as far as the budget goes.
-    std::unique_ptr<MGroupShape> CopyAsRead(const MGroupShape& block, const Placement& placement);
+    std::unique_ptr<MGroupShape> CopyAsRead(const MGroupShape& block, const Placement& placement, int depth);
     // The members copied into to while they fit, the placements among them placed anew.
-    void CopyMembers(const std::vector<MCadShape*>& members, MGroupShape& to, const Placement& placement);
+    void CopyMembers(const std::vector<MCadShape*>& members, MGroupShape& to, const Placement& placement,
+                     int depth);
     // Whether the copy's numbers stay within kMaxReach placed at the point, its own reaching that far.
     bool StaysInReach(double reach, const Placement& placement, const MFloatPoint& point);
     // Whether the definition's placements are to be resolved into it, when a whole copy of it takes
@@ -326,20 +329,6 @@ private:
     // The cells of an array after one left out for the budget are left out too.
     void LeaveOutOtherCells(const MGroupShape& block, const Placement& placement, int made);
     std::size_t Remaining() const { return m_expansionBudget - m_expanded; }
-    // Sets the depth of the placement being placed while it is.
-    class PlacingScope {
-    public:
-        PlacingScope(MDXFReader& reader, int depth) : m_reader(reader), m_outer(reader.m_copies.depth) {
-            reader.m_copies.depth = depth;
-        }
-        ~PlacingScope() { m_reader.m_copies.depth = m_outer; }
-        PlacingScope(const PlacingScope&) = delete;
-        PlacingScope& operator=(const PlacingScope&) = delete;
-
-    private:
-        MDXFReader& m_reader;
-        int m_outer;
-    };
     void SetupText(MCadShape* shape);
     void PlaceText(MTextShape* text, const MFloatPoint& point);
 
@@ -398,7 +387,6 @@ private:
         std::vector<std::unique_ptr<MCadShape>> asideMarks;  // the placements set aside
         std::unordered_set<const Placement*> selfPlacing;    // told as placing their own block
         std::uint64_t leftOut = 0;                           // shapes of the drawing's copies
-        int depth = 0;                                       // of the placement being placed
         bool lastLeftOut = false;  // the last copy asked for was left out for the budget
     } m_copies;
     std::size_t m_expansionLimit = kDefaultExpansionLimit;

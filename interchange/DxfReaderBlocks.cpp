@@ -192,7 +192,6 @@ void MDXFReader::ReplacePlaceholders(MShapeArray& shapes, MGroupShape* owner, in
 }
 
 std::unique_ptr<MCadShape> MDXFReader::Place(const Placement& placement, int depth) {
-    const PlacingScope placing(*this, depth);
     const char* kind = placement.insert ? "INSERT" : "DIMENSION";
     MGroupShape* block = m_blocks.Find(placement.name);
     if (!block) {
@@ -226,7 +225,7 @@ std::unique_ptr<MCadShape> MDXFReader::Place(const Placement& placement, int dep
     }
     std::unique_ptr<MGroupShape> placed;
     if (placement.columns == 1 && placement.rows == 1) {
-        placed = PlaceCopy(*block, placement, placement.point);
+        placed = PlaceCopy(*block, placement, placement.point, depth);
     } else {
         // The cells stand in the block's turned frame, one spacing apart (not scaled), and go
         // together as one group, as the one INSERT that places them.
@@ -241,7 +240,7 @@ std::unique_ptr<MCadShape> MDXFReader::Place(const Placement& placement, int dep
                 const MFloatPoint point = placement.point + column * c + row * r;
                 std::unique_ptr<MGroupShape> copy;
                 if (std::isfinite(point.x) && std::isfinite(point.y))
-                    copy = PlaceCopy(*block, placement, point);
+                    copy = PlaceCopy(*block, placement, point, depth);
                 if (copy)
                     cells->AddShape(copy.release());
                 else
@@ -260,7 +259,7 @@ std::unique_ptr<MCadShape> MDXFReader::Place(const Placement& placement, int dep
 }
 
 std::unique_ptr<MGroupShape> MDXFReader::PlaceCopy(const MGroupShape& block, const Placement& placement,
-                                                   const MFloatPoint& point) {
+                                                   const MFloatPoint& point, int depth) {
     if (placement.insert) {
         // A scale or a point that would take the copy's numbers out of range (to infinities, which
         // the program's own file could not give back) leaves the copy out.
@@ -268,16 +267,18 @@ std::unique_ptr<MGroupShape> MDXFReader::PlaceCopy(const MGroupShape& block, con
         if (added) entry->second = ReachOf(block, block.GetCenter());
         if (!StaysInReach(entry->second, placement, point)) return nullptr;
     }
-    std::unique_ptr<MGroupShape> copy = CopyWithinBudget(block, placement, point);
-    if (!copy) return nullptr;
-    if (placement.insert) {
-        copy->Move(point - copy->GetCenter());
-        TransformCopy(*copy, placement, point);
-        // Left empty when its curves' outlines had no room.
-        if (copy->GetShapeCount() == 0) {
-            m_copies.lastLeftOut = true;
-            return nullptr;
-        }
+    std::unique_ptr<MGroupShape> copy = CopyWithinBudget(block, placement, depth);
+    if (!copy || !placement.insert) return copy;
+    // A definition that keeps its placements had its own numbers checked, not those they place.
+    if (m_copies.keepingPlacements.contains(&block) &&
+        !StaysInReach(ReachOf(*copy, copy->GetCenter()), placement, point))
+        return nullptr;
+    copy->Move(point - copy->GetCenter());
+    TransformCopy(*copy, placement, point);
+    // Left empty when its curves' outlines had no room.
+    if (copy->GetShapeCount() == 0) {
+        m_copies.lastLeftOut = true;
+        return nullptr;
     }
     return copy;
 }
