@@ -270,6 +270,8 @@ private:
     // Scales and turns an INSERT's copy, standing at the point, as the placement asks
     // (DxfReaderScale.cpp).
     void TransformCopy(MGroupShape& copy, const Placement& placement, const MFloatPoint& point);
+    // The copies of an array's cells as one group, as many as the limit and the range take.
+    std::unique_ptr<MGroupShape> PlaceCells(const MGroupShape& block, const Placement& placement, int depth);
     // Puts the resolved placements in place of their placeholders (the empty ones go). marks, when
     // given, are the placeholders' positions in the array (ascending), which spares looking at the
     // other shapes.

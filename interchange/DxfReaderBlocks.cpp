@@ -223,39 +223,40 @@ std::unique_ptr<MCadShape> MDXFReader::Place(const Placement& placement, int dep
         if (!placement.insert) AddKind(LostKindsOf(placement.owner), kind, 1);
         return nullptr;
     }
-    std::unique_ptr<MGroupShape> placed;
-    if (placement.columns == 1 && placement.rows == 1) {
-        placed = PlaceCopy(*block, placement, placement.point, depth);
-    } else {
-        // The cells stand in the block's turned frame, one spacing apart (not scaled), and go
-        // together as one group, as the one INSERT that places them.
-        const MFloatPoint column = MFloatPoint(placement.columnSpacing, 0).GetRotated(placement.angle);
-        const MFloatPoint row = MFloatPoint(0, placement.rowSpacing).GetRotated(placement.angle);
-        auto cells = std::make_unique<MGroupShape>();
-        cells->SetBasePoint(placement.point);
-        // Every cell placed takes from the limit, which ends the loops; so does a cell out of range.
-        bool full = false;
-        for (int r = 0; r < placement.rows && !full; ++r) {
-            for (int c = 0; c < placement.columns && !full; ++c) {
-                const MFloatPoint point = placement.point + column * c + row * r;
-                std::unique_ptr<MGroupShape> copy;
-                if (std::isfinite(point.x) && std::isfinite(point.y))
-                    copy = PlaceCopy(*block, placement, point, depth);
-                if (copy)
-                    cells->AddShape(copy.release());
-                else
-                    full = true;
-            }
-        }
-        if (full) LeaveOutOtherCells(*block, placement, cells->GetShapeCount());
-        if (cells->GetShapeCount() > 0) placed = std::move(cells);
-    }
+    std::unique_ptr<MGroupShape> placed = placement.columns == 1 && placement.rows == 1
+                                              ? PlaceCopy(*block, placement, placement.point, depth)
+                                              : PlaceCells(*block, placement, depth);
     if (!placed) return nullptr;
     if (placement.mirrored) MirrorAboutYAxis(placed.get());
     // Inside a block definition a placement that is itself "by block" passes that on.
     ResolveByBlock(placed.get(), placement.color, placement.lineStyle, placement.owner != nullptr);
     placed->SetLineWidth(0.0);
     return placed;
+}
+
+std::unique_ptr<MGroupShape> MDXFReader::PlaceCells(const MGroupShape& block, const Placement& placement,
+                                                    int depth) {
+    // The cells stand in the block's turned frame, one spacing apart (not scaled), and go together
+    // as one group, as the one INSERT that places them.
+    const MFloatPoint column = MFloatPoint(placement.columnSpacing, 0).GetRotated(placement.angle);
+    const MFloatPoint row = MFloatPoint(0, placement.rowSpacing).GetRotated(placement.angle);
+    auto cells = std::make_unique<MGroupShape>();
+    cells->SetBasePoint(placement.point);
+    for (int r = 0; r < placement.rows; ++r) {
+        for (int c = 0; c < placement.columns; ++c) {
+            const MFloatPoint point = placement.point + column * c + row * r;
+            std::unique_ptr<MGroupShape> copy;
+            if (std::isfinite(point.x) && std::isfinite(point.y))
+                copy = PlaceCopy(block, placement, point, depth);
+            // A cell past the limit ends the cells; so does a cell out of range.
+            if (!copy) {
+                LeaveOutOtherCells(block, placement, cells->GetShapeCount());
+                return cells->GetShapeCount() > 0 ? std::move(cells) : nullptr;
+            }
+            cells->AddShape(copy.release());
+        }
+    }
+    return cells;
 }
 
 std::unique_ptr<MGroupShape> MDXFReader::PlaceCopy(const MGroupShape& block, const Placement& placement,
