@@ -216,6 +216,10 @@ private:
     // ReadBytes after the check.
     int ReadPairs(MDXFPairSource& source);
     int ReadLoop(MDXFPairSource& source);
+    // The reading's states before the first pair; after the last of pairs, the limits checked, the
+    // copies' budget set and the placements resolved (dropped when cancelled).
+    void StartSections();
+    void FinishSections(bool cancelled, std::size_t pairs);
     void FinishLayers(bool cancelled);
     void ResetGroupStore(bool clearKind);
     void StoreGroup(int code, std::string_view value);
