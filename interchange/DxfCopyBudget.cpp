@@ -109,7 +109,7 @@ std::unique_ptr<MGroupShape> MDXFReader::CopyWithinBudget(const MGroupShape& blo
     // No room for a group and a shape in it: the whole copy is left out.
     std::unique_ptr<MGroupShape> copy;
     if (Remaining() <= kGroupWeight)
-        LeaveOut(placement.owner, Sum(ShapesOf(block), LeftOutOf(block)));
+        LeaveOut(placement.owner, ShapesOf(block));
     else
         copy = CopyAsRead(block, placement, depth);
     m_copies.lastLeftOut = !copy;
@@ -122,19 +122,13 @@ std::unique_ptr<MGroupShape> MDXFReader::CopyAsRead(const MGroupShape& block, co
     auto copy = std::make_unique<MGroupShape>();
     if (block.HasBasePoint()) copy->SetBasePoint(block.GetCenter());
     const auto aside = m_copies.asides.find(&block);
-    std::vector<MCadShape*> members;
-    if (aside != m_copies.asides.end())
-        members = aside->second.members;
-    else
-        for (int i = 0; i < block.GetShapeCount(); ++i)
-            members.push_back(block.GetShapeAt(i));
     // The block's records hold for the time what the definition loses itself, and gather what
     // the placements placed anew lose and leave out, which goes to the owner with the copy.
     std::optional<KindCounts> kinds = TakeEntry(m_blockSkipped, &block);
     const std::optional<std::uint64_t> leftOut = TakeEntry(m_copies.leftOutOf, &block);
     PutEntry(m_blockSkipped, &block, aside != m_copies.asides.end() ? aside->second.lost : kinds);
     m_resolution[&block] = kResolving;  // a placement of the block inside it places nothing
-    CopyMembers(members, *copy, placement, depth);
+    CopyMembers(MembersAsRead(block), *copy, placement, depth);
     m_resolution[&block] = kResolved;
     if (copy->GetShapeCount() > 0) AddBlockLosses(placement.owner, block, 1);
     LeaveOut(placement.owner, TakeEntry(m_copies.leftOutOf, &block).value_or(0));
@@ -220,11 +214,21 @@ std::size_t MDXFReader::FullWeightOf(const MGroupShape& block) {
     return full;
 }
 
+std::vector<MCadShape*> MDXFReader::MembersAsRead(const MGroupShape& block) const {
+    if (const auto aside = m_copies.asides.find(&block); aside != m_copies.asides.end())
+        return aside->second.members;
+    std::vector<MCadShape*> members;
+    for (int i = 0; i < block.GetShapeCount(); ++i)
+        members.push_back(block.GetShapeAt(i));
+    return members;
+}
+
 std::uint64_t MDXFReader::ShapesOf(const MGroupShape& block) {
     if (const auto [known, added] = m_copies.shapes.try_emplace(&block, 0); !added) return known->second;
+    // As read, whatever the definition's own placements left out or placed since.
     std::uint64_t shapes = 0;
-    for (int i = 0; i < block.GetShapeCount(); ++i)
-        shapes = Sum(shapes, ShapesIn(block.GetShapeAt(i)));
+    for (MCadShape* member : MembersAsRead(block))
+        shapes = Sum(shapes, ShapesIn(member));
     m_copies.shapes[&block] = shapes;
     return shapes;
 }
@@ -257,5 +261,5 @@ std::uint64_t MDXFReader::LeftOutOf(const MGroupShape& block) const {
 void MDXFReader::LeaveOutOtherCells(const MGroupShape& block, const Placement& placement, int made) {
     if (!m_copies.lastLeftOut) return;
     const std::uint64_t others = CellsOf(placement) - static_cast<std::uint64_t>(made) - 1;
-    LeaveOut(placement.owner, Product(others, Sum(ShapesOf(block), LeftOutOf(block))));
+    LeaveOut(placement.owner, Product(others, ShapesOf(block)));
 }

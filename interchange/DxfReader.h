@@ -326,7 +326,10 @@ private:
     // each copy places them anew.
     bool ResolvesPlacements(MGroupShape& block);
     std::size_t FullWeightOf(const MGroupShape& block);
-    // The shapes of a whole copy of the block, and of a shape with the placements it holds.
+    // The definition's members as read: its own shapes and placements, those resolved set aside.
+    std::vector<MCadShape*> MembersAsRead(const MGroupShape& block) const;
+    // The shapes of a whole copy of the block as the file gives it, and of a shape with the
+    // placements it holds.
     std::uint64_t ShapesOf(const MGroupShape& block);
     std::uint64_t ShapesIn(MCadShape* shape);
     // Counts shapes left out of each copy of the owner (of the drawing without an owner).
