@@ -14,7 +14,6 @@
 #include "model/shapes/lines/PolygonShape.h"
 #include "model/shapes/text/MultiTextShape.h"
 #include "model/shapes/text/TextShape.h"
-#include "platform/Cp932.h"
 
 namespace {
 
@@ -60,15 +59,15 @@ std::uint64_t CellsOf(const Placement& placement) {
 std::size_t TextWeight(const MTextShape& text) {
     const std::string& string = text.GetString();
     std::size_t lines = 1, narrow = 0, wide = 0;
-    for (std::size_t i = 0; i < string.size();) {
-        const auto byte = static_cast<unsigned char>(string[i]);
+    for (const char c : string) {
+        // A character of more than a byte counts at its first byte.
+        const auto byte = static_cast<unsigned char>(c);
         if (byte == '\n')
             ++lines;
         else if (byte < 0x80)
             ++narrow;
-        else
+        else if (byte >= 0xC0)
             ++wide;
-        i += byte < 0x80 ? 1 : std::max<std::size_t>(Utf8SequenceLength(byte), 1);
     }
     // Wrapped at its box, a line may break at every character.
     if (const auto* multi = dynamic_cast<const MMultiTextShape*>(&text); multi && multi->IsWrap())
