@@ -95,7 +95,7 @@ std::size_t MDXFReader::WeightOf(const MCadShape* shape) {
 }
 
 std::unique_ptr<MGroupShape> MDXFReader::CopyWithinBudget(const MGroupShape& block,
-                                                          const Placement& placement, int depth) {
+                                                          const Placement& placement, int innerDepth) {
     m_copies.lastLeftOut = false;
     const bool keeps = m_copies.keepingPlacements.contains(&block);
     const std::size_t weight = m_blocks.GetWeight(&block) + kGroupWeight;
@@ -110,13 +110,13 @@ std::unique_ptr<MGroupShape> MDXFReader::CopyWithinBudget(const MGroupShape& blo
     if (Remaining() <= kGroupWeight)
         LeaveOut(placement.owner, ShapesOf(block));
     else
-        copy = CopyAsRead(block, placement, depth);
+        copy = CopyAsRead(block, placement, innerDepth);
     m_copies.lastLeftOut = !copy;
     return copy;
 }
 
 std::unique_ptr<MGroupShape> MDXFReader::CopyAsRead(const MGroupShape& block, const Placement& placement,
-                                                    int depth) {
+                                                    int innerDepth) {
     m_expanded += kGroupWeight;
     auto copy = std::make_unique<MGroupShape>();
     if (block.HasBasePoint()) copy->SetBasePoint(block.GetCenter());
@@ -127,7 +127,7 @@ std::unique_ptr<MGroupShape> MDXFReader::CopyAsRead(const MGroupShape& block, co
     const std::optional<std::uint64_t> leftOut = TakeEntry(m_copies.leftOutOf, &block);
     PutEntry(m_blockSkipped, &block, aside != m_copies.asides.end() ? aside->second.lost : kinds);
     m_resolution[&block] = kResolving;  // a placement of the block inside it places nothing
-    CopyMembers(MembersAsRead(block), *copy, placement, depth);
+    CopyMembers(MembersAsRead(block), *copy, placement, innerDepth);
     m_resolution[&block] = kResolved;
     if (copy->GetShapeCount() > 0) AddBlockLosses(placement.owner, block, 1);
     LeaveOut(placement.owner, TakeEntry(m_copies.leftOutOf, &block).value_or(0));
@@ -138,7 +138,7 @@ std::unique_ptr<MGroupShape> MDXFReader::CopyAsRead(const MGroupShape& block, co
 }
 
 void MDXFReader::CopyMembers(const std::vector<MCadShape*>& members, MGroupShape& to,
-                             const Placement& placement, int depth) {
+                             const Placement& placement, int innerDepth) {
     bool stopped = false;
     for (MCadShape* member : members) {
         if (stopped) {
@@ -147,7 +147,7 @@ void MDXFReader::CopyMembers(const std::vector<MCadShape*>& members, MGroupShape
         }
         if (PlacementMark* mark = PlacementMark::Of(member)) {
             m_copies.lastLeftOut = false;
-            std::unique_ptr<MCadShape> placed = Place(mark->GetPlacement(), depth + 1);
+            std::unique_ptr<MCadShape> placed = Place(mark->GetPlacement(), innerDepth);
             if (placed)
                 to.AddShape(placed.release());
             else

@@ -267,10 +267,10 @@ private:
     void ResolvePlacements();
     void ResolveBlock(MGroupShape* block, int depth);
     std::unique_ptr<MCadShape> Place(const Placement& placement, int depth);
-    // A copy of the block with its base point at the point, or null at the expansion limit; depth
-    // is the placement's.
+    // A copy of the block with its base point at the point, or null at the expansion limit;
+    // innerDepth is that of the placements the copy holds.
     std::unique_ptr<MGroupShape> PlaceCopy(const MGroupShape& block, const Placement& placement,
-                                           const MFloatPoint& point, int depth);
+                                           const MFloatPoint& point, int innerDepth);
     // Scales and turns an INSERT's copy, standing at the point, as the placement asks
     // (DxfReaderScale.cpp).
     void TransformCopy(MGroupShape& copy, const Placement& placement, const MFloatPoint& point);
@@ -309,15 +309,16 @@ private:
     enum : int { kResolving = 1, kResolved = 2 };
     // The budget of block copies (DxfCopyBudget.cpp). A copy that fits is made whole; one that
     // does not is made member by member as far as the budget goes, the first ones kept. What is
-    // left out is counted in shapes, for each copy of the block that lacks them. depth is the
-    // placement's.
+    // left out is counted in shapes, for each copy of the block that lacks them. innerDepth is that
+    // of the placements the copy holds.
     std::unique_ptr<MGroupShape> CopyWithinBudget(const MGroupShape& block, const Placement& placement,
-                                                  int depth);
+                                                  int innerDepth);
     // A copy made member by member from the definition as read, as far as the budget goes.
-    std::unique_ptr<MGroupShape> CopyAsRead(const MGroupShape& block, const Placement& placement, int depth);
+    std::unique_ptr<MGroupShape> CopyAsRead(const MGroupShape& block, const Placement& placement,
+                                            int innerDepth);
     // The members copied into to while they fit, the placements among them placed anew.
     void CopyMembers(const std::vector<MCadShape*>& members, MGroupShape& to, const Placement& placement,
-                     int depth);
+                     int innerDepth);
     // Whether the copy's numbers stay within kMaxReach placed at the point, its own reaching that far.
     bool StaysInReach(double reach, const Placement& placement, const MFloatPoint& point);
     // Whether the definition's placements are to be resolved into it, when a whole copy of it takes

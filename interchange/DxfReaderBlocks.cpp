@@ -224,7 +224,7 @@ std::unique_ptr<MCadShape> MDXFReader::Place(const Placement& placement, int dep
         return nullptr;
     }
     std::unique_ptr<MGroupShape> placed = placement.columns == 1 && placement.rows == 1
-                                              ? PlaceCopy(*block, placement, placement.point, depth)
+                                              ? PlaceCopy(*block, placement, placement.point, depth + 1)
                                               : PlaceCells(*block, placement, depth);
     if (!placed) return nullptr;
     if (placement.mirrored) MirrorAboutYAxis(placed.get());
@@ -246,8 +246,9 @@ std::unique_ptr<MGroupShape> MDXFReader::PlaceCells(const MGroupShape& block, co
         for (int c = 0; c < placement.columns; ++c) {
             const MFloatPoint point = placement.point + column * c + row * r;
             std::unique_ptr<MGroupShape> copy;
+            // Each in the cells' group: what it places lies two groups deeper than the array.
             if (std::isfinite(point.x) && std::isfinite(point.y))
-                copy = PlaceCopy(block, placement, point, depth);
+                copy = PlaceCopy(block, placement, point, depth + 2);
             // A cell past the limit ends the cells; so does a cell out of range.
             if (!copy) {
                 LeaveOutOtherCells(block, placement, cells->GetShapeCount());
@@ -260,7 +261,7 @@ std::unique_ptr<MGroupShape> MDXFReader::PlaceCells(const MGroupShape& block, co
 }
 
 std::unique_ptr<MGroupShape> MDXFReader::PlaceCopy(const MGroupShape& block, const Placement& placement,
-                                                   const MFloatPoint& point, int depth) {
+                                                   const MFloatPoint& point, int innerDepth) {
     if (placement.insert) {
         // A scale or a point that would take the copy's numbers out of range (to infinities, which
         // the program's own file could not give back) leaves the copy out.
@@ -268,7 +269,7 @@ std::unique_ptr<MGroupShape> MDXFReader::PlaceCopy(const MGroupShape& block, con
         if (added) entry->second = ReachOf(block, block.GetCenter());
         if (!StaysInReach(entry->second, placement, point)) return nullptr;
     }
-    std::unique_ptr<MGroupShape> copy = CopyWithinBudget(block, placement, depth);
+    std::unique_ptr<MGroupShape> copy = CopyWithinBudget(block, placement, innerDepth);
     if (!copy || !placement.insert) return copy;
     // A definition that keeps its placements had its own numbers checked, not those they place.
     if (m_copies.keepingPlacements.contains(&block) &&

@@ -30,11 +30,13 @@ std::string Drawing(const std::string& blocks, const std::string& entities) {
                "0|ENDSEC|0|EOF");
 }
 
-// Blocks named prefix0.. each hold a line and place the one before; the first places `first`.
-std::string Chain(const std::string& prefix, int count, const std::string& first) {
+// Blocks named prefix0.. each hold a line and place the one before (with the groups); the first
+// places `first`.
+std::string Chain(const std::string& prefix, int count, const std::string& first,
+                  const std::string& groups = "") {
     std::string blocks = Block(prefix + "0", kLine + first);
     for (int i = 1; i < count; ++i)
-        blocks += Block(prefix + std::to_string(i), kLine + Insert(prefix + std::to_string(i - 1)));
+        blocks += Block(prefix + std::to_string(i), kLine + Insert(prefix + std::to_string(i - 1)) + groups);
     return blocks;
 }
 
@@ -222,6 +224,7 @@ TEST_F(DxfLimits, ChainsOfBlocksCostOnlyWhatIsPlacedAndStayWithinTheNestingLimit
         std::size_t limit;
         std::vector<int> nesting;
         const char* told;
+        bool limited = false;
     } cases[] = {
         {Drawing(chain, Insert("C1000")), MDXFReader::kDefaultExpansionLimit, {kMaxGroupNesting}, "深すぎる"},
         {Drawing(chain, kLine), 20000, {0}, nullptr},
@@ -232,13 +235,19 @@ TEST_F(DxfLimits, ChainsOfBlocksCostOnlyWhatIsPlacedAndStayWithinTheNestingLimit
          "深すぎる"},
         // Placing itself, copied member by member for want of room: told for its one placement.
         {Drawing(Block("P", kLine + Insert("P")), Insert("P") + Insert("P", 5)), 47, {1, 1}, "(1か所)"},
+        // Arrays of blocks too large to hold their placements, whose cells place them anew.
+        {Drawing(Chain("R", 300, "", "70|2|44|1|"), Insert("R299")),
+         20000,
+         {kMaxGroupNesting - 1},  // two groups to a cell
+         "深すぎる",
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.nesting));
         MessageBoxRecorder told;
         MTessarayDoc file;
         ASSERT_EQ(ReadLimited(file, c.drawing, c.limit), 1);
-        EXPECT_FALSE(limited);
+        EXPECT_EQ(limited, c.limited);
         std::vector<int> nesting;
         for (const MCadShape* shape : AllShapes(file))
             nesting.push_back(NestingOf(shape));
