@@ -120,14 +120,14 @@ std::unique_ptr<MGroupShape> MDXFReader::CopyAsRead(const MGroupShape& block, co
     m_expanded += kGroupWeight;
     auto copy = std::make_unique<MGroupShape>();
     if (block.HasBasePoint()) copy->SetBasePoint(block.GetCenter());
-    const auto aside = m_copies.asides.find(&block);
+    const CopyBudget::Aside& aside = AsideOf(block);
     // The block's records hold for the time what the definition loses itself, and gather what
     // the placements placed anew lose and leave out, which goes to the owner with the copy.
     std::optional<KindCounts> kinds = TakeEntry(m_blockSkipped, &block);
     const std::optional<std::uint64_t> leftOut = TakeEntry(m_copies.leftOutOf, &block);
-    PutEntry(m_blockSkipped, &block, aside != m_copies.asides.end() ? aside->second.lost : kinds);
+    PutEntry(m_blockSkipped, &block, aside.lost);
     m_resolution[&block] = kResolving;  // a placement of the block inside it places nothing
-    CopyMembers(MembersAsRead(block), *copy, placement, innerDepth);
+    CopyMembers(block, aside.members, *copy, placement, innerDepth);
     m_resolution[&block] = kResolved;
     if (copy->GetShapeCount() > 0) AddBlockLosses(placement.owner, block, 1);
     LeaveOut(placement.owner, TakeEntry(m_copies.leftOutOf, &block).value_or(0));
@@ -137,32 +137,41 @@ std::unique_ptr<MGroupShape> MDXFReader::CopyAsRead(const MGroupShape& block, co
     return copy;
 }
 
-void MDXFReader::CopyMembers(const std::vector<MCadShape*>& members, MGroupShape& to,
-                             const Placement& placement, int innerDepth) {
-    bool stopped = false;
+void MDXFReader::CopyMembers(const MGroupShape& block, const std::vector<MCadShape*>& members,
+                             MGroupShape& to, const Placement& placement, int innerDepth) {
+    std::uint64_t taken = 0;  // the shapes of the members taken
     for (MCadShape* member : members) {
-        if (stopped) {
-            LeaveOut(placement.owner, ShapesIn(member));
-            continue;
-        }
-        if (PlacementMark* mark = PlacementMark::Of(member)) {
-            m_copies.lastLeftOut = false;
-            std::unique_ptr<MCadShape> placed = Place(mark->GetPlacement(), innerDepth);
-            if (placed)
-                to.AddShape(placed.release());
-            else
-                stopped = m_copies.lastLeftOut;
-            continue;
-        }
-        const std::size_t weight = WeightOf(member);
-        if (weight <= Remaining()) {
-            m_expanded += weight;
+        PlacementMark* mark = PlacementMark::Of(member);
+        // Placing anew costs as a group does, even when nothing comes of it.
+        const std::size_t weight = mark ? kGroupWeight : WeightOf(member);
+        if (weight > Remaining()) break;
+        m_expanded += weight;
+        taken = Sum(taken, ShapesIn(member));
+        if (!mark) {
             to.AddShape(member->Duplicate());
             continue;
         }
-        stopped = true;
-        LeaveOut(placement.owner, ShapesIn(member));
+        m_copies.lastLeftOut = false;
+        if (std::unique_ptr<MCadShape> placed = Place(mark->GetPlacement(), innerDepth))
+            to.AddShape(placed.release());
+        else if (m_copies.lastLeftOut)
+            break;
     }
+    // The members not taken are left out, counted without going through them.
+    const std::uint64_t all = ShapesOf(block);
+    LeaveOut(placement.owner, all > taken ? all - taken : 0);
+}
+
+const MDXFReader::CopyBudget::Aside& MDXFReader::AsideOf(const MGroupShape& block) {
+    const auto [entry, added] = m_copies.asides.try_emplace(&block);
+    if (added) {
+        // Resolved with nothing set aside: the definition stands as read.
+        for (int i = 0; i < block.GetShapeCount(); ++i)
+            entry->second.members.push_back(block.GetShapeAt(i));
+        if (const auto lost = m_blockSkipped.find(&block); lost != m_blockSkipped.end())
+            entry->second.lost = lost->second;
+    }
+    return entry->second;
 }
 
 bool MDXFReader::StaysInReach(double reach, const Placement& placement, const MFloatPoint& point) {

@@ -307,6 +307,23 @@ private:
 
     // How far a block's own placements are resolved (m_resolution).
     enum : int { kResolving = 1, kResolved = 2 };
+    // What the budget of block copies keeps (m_copies).
+    struct CopyBudget {
+        std::unordered_map<const MGroupShape*, std::size_t> fullWeight;   // of a whole copy
+        std::unordered_map<const MGroupShape*, std::uint64_t> shapes;     // of a whole copy
+        std::unordered_map<const MGroupShape*, std::uint64_t> leftOutOf;  // of each copy of the block
+        std::unordered_set<const MGroupShape*> keepingPlacements;
+        // A resolved definition as read: its shapes and its placements, and what it loses itself.
+        struct Aside {
+            std::vector<MCadShape*> members;
+            std::optional<KindCounts> lost;
+        };
+        std::unordered_map<const MGroupShape*, Aside> asides;
+        std::vector<std::unique_ptr<MCadShape>> asideMarks;  // the placements set aside
+        std::unordered_set<const Placement*> selfPlacing;    // told as placing their own block
+        std::uint64_t leftOut = 0;                           // shapes of the drawing's copies
+        bool lastLeftOut = false;  // the last copy asked for was left out for the budget
+    };
     // The budget of block copies (DxfCopyBudget.cpp). A copy that fits is made whole; one that
     // does not is made member by member as far as the budget goes, the first ones kept. What is
     // left out is counted in shapes, for each copy of the block that lacks them. innerDepth is that
@@ -316,9 +333,13 @@ private:
     // A copy made member by member from the definition as read, as far as the budget goes.
     std::unique_ptr<MGroupShape> CopyAsRead(const MGroupShape& block, const Placement& placement,
                                             int innerDepth);
-    // The members copied into to while they fit, the placements among them placed anew.
-    void CopyMembers(const std::vector<MCadShape*>& members, MGroupShape& to, const Placement& placement,
-                     int innerDepth);
+    // The block's members as read copied into to while they fit, the placements among them placed
+    // anew, each for the weight of a group at least.
+    void CopyMembers(const MGroupShape& block, const std::vector<MCadShape*>& members, MGroupShape& to,
+                     const Placement& placement, int innerDepth);
+    // The block's definition as read, set aside when it is first copied member by member if its
+    // resolving did not set it aside.
+    const CopyBudget::Aside& AsideOf(const MGroupShape& block);
     // Whether the copy's numbers stay within kMaxReach placed at the point, its own reaching that far.
     bool StaysInReach(double reach, const Placement& placement, const MFloatPoint& point);
     // Whether the definition's placements are to be resolved into it, when a whole copy of it takes
@@ -383,22 +404,7 @@ private:
     Ocs m_polylineOcs;
     std::vector<Vertex> m_vertices;
 
-    struct CopyBudget {
-        std::unordered_map<const MGroupShape*, std::size_t> fullWeight;   // of a whole copy
-        std::unordered_map<const MGroupShape*, std::uint64_t> shapes;     // of a whole copy
-        std::unordered_map<const MGroupShape*, std::uint64_t> leftOutOf;  // of each copy of the block
-        std::unordered_set<const MGroupShape*> keepingPlacements;
-        // A resolved definition as read: its shapes and its placements, and what it loses itself.
-        struct Aside {
-            std::vector<MCadShape*> members;
-            std::optional<KindCounts> lost;
-        };
-        std::unordered_map<const MGroupShape*, Aside> asides;
-        std::vector<std::unique_ptr<MCadShape>> asideMarks;  // the placements set aside
-        std::unordered_set<const Placement*> selfPlacing;    // told as placing their own block
-        std::uint64_t leftOut = 0;                           // shapes of the drawing's copies
-        bool lastLeftOut = false;  // the last copy asked for was left out for the budget
-    } m_copies;
+    CopyBudget m_copies;
     std::size_t m_expansionLimit = kDefaultExpansionLimit;
     std::size_t m_expanded = 0;
     // The lesser of m_expansionLimit and what the file's size allows, set when the reading ends.

@@ -166,6 +166,7 @@ TEST_F(DxfLimits, PlacementsPastTheExpansionLimitAreTold) {
         {"0|CIRCLE|10|0|20|0|40|1|", 48},
         {"0|CIRCLE|10|0|20|0|40|1e250|", 48},
         {"0|CIRCLE|10|0|20|0|40|1000|", 48, "42|2|50|30|"},
+        {"0|INSERT|2|K|70|1000|71|1000|" + kLine, 3 * 8},  // placing itself anew, a group's worth
         {"0|SOLID|10|0|20|0|11|1|21|0|12|0|22|1|13|1|23|1|", 2 * (8 + 4)},
         {"0|TEXT|10|0|20|0|40|1|1|" + std::string(2000, 'A') + "|", 2 * 2000},
         {"0|TEXT|10|0|20|0|40|1|1|" + kanji + "|", 6 * 600},
