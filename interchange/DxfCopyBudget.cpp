@@ -163,15 +163,12 @@ void MDXFReader::CopyMembers(const MGroupShape& block, const std::vector<MCadSha
 }
 
 const MDXFReader::CopyBudget::Aside& MDXFReader::AsideOf(const MGroupShape& block) {
-    const auto [entry, added] = m_copies.asides.try_emplace(&block);
-    if (added) {
-        // Resolved with nothing set aside: the definition stands as read.
-        for (int i = 0; i < block.GetShapeCount(); ++i)
-            entry->second.members.push_back(block.GetShapeAt(i));
-        if (const auto lost = m_blockSkipped.find(&block); lost != m_blockSkipped.end())
-            entry->second.lost = lost->second;
-    }
-    return entry->second;
+    if (const auto known = m_copies.asides.find(&block); known != m_copies.asides.end()) return known->second;
+    // Resolved with nothing set aside: the definition stands as read.
+    CopyBudget::Aside aside{MembersAsRead(block), std::nullopt};
+    if (const auto lost = m_blockSkipped.find(&block); lost != m_blockSkipped.end())
+        aside.lost = lost->second;
+    return m_copies.asides.emplace(&block, std::move(aside)).first->second;
 }
 
 bool MDXFReader::StaysInReach(double reach, const Placement& placement, const MFloatPoint& point) {
