@@ -14,7 +14,6 @@
 #include "model/shapes/lines/PolygonShape.h"
 #include "model/shapes/text/MultiTextShape.h"
 #include "model/shapes/text/TextShape.h"
-#include "platform/Cp932.h"
 
 namespace {
 
@@ -60,15 +59,15 @@ std::uint64_t CellsOf(const Placement& placement) {
 std::size_t TextWeight(const MTextShape& text) {
     const std::string& string = text.GetString();
     std::size_t lines = 1, narrow = 0, wide = 0;
-    for (std::size_t i = 0; i < string.size();) {
-        const auto byte = static_cast<unsigned char>(string[i]);
+    for (const char c : string) {
+        // A character of more than a byte counts at its first byte.
+        const auto byte = static_cast<unsigned char>(c);
         if (byte == '\n')
             ++lines;
         else if (byte < 0x80)
             ++narrow;
-        else
+        else if (byte >= 0xC0)
             ++wide;
-        i += byte < 0x80 ? 1 : std::max<std::size_t>(Utf8SequenceLength(byte), 1);
     }
     // Wrapped at its box, a line may break at every character.
     if (const auto* multi = dynamic_cast<const MMultiTextShape*>(&text); multi && multi->IsWrap())
@@ -96,8 +95,7 @@ std::size_t MDXFReader::WeightOf(const MCadShape* shape) {
 }
 
 std::unique_ptr<MGroupShape> MDXFReader::CopyWithinBudget(const MGroupShape& block,
-                                                          const Placement& placement,
-                                                          const MFloatPoint& point) {
+                                                          const Placement& placement, int innerDepth) {
     m_copies.lastLeftOut = false;
     const bool keeps = m_copies.keepingPlacements.contains(&block);
     const std::size_t weight = m_blocks.GetWeight(&block) + kGroupWeight;
@@ -110,35 +108,26 @@ std::unique_ptr<MGroupShape> MDXFReader::CopyWithinBudget(const MGroupShape& blo
     // No room for a group and a shape in it: the whole copy is left out.
     std::unique_ptr<MGroupShape> copy;
     if (Remaining() <= kGroupWeight)
-        LeaveOut(placement.owner, Sum(ShapesOf(block), LeftOutOf(block)));
+        LeaveOut(placement.owner, ShapesOf(block));
     else
-        copy = CopyAsRead(block, placement);
+        copy = CopyAsRead(block, placement, innerDepth);
     m_copies.lastLeftOut = !copy;
-    // Its own numbers were checked before; those of the placements it placed were not.
-    if (copy && keeps && placement.insert &&
-        !StaysInReach(ReachOf(*copy, copy->GetCenter()), placement, point))
-        return nullptr;
     return copy;
 }
 
-std::unique_ptr<MGroupShape> MDXFReader::CopyAsRead(const MGroupShape& block, const Placement& placement) {
+std::unique_ptr<MGroupShape> MDXFReader::CopyAsRead(const MGroupShape& block, const Placement& placement,
+                                                    int innerDepth) {
     m_expanded += kGroupWeight;
     auto copy = std::make_unique<MGroupShape>();
     if (block.HasBasePoint()) copy->SetBasePoint(block.GetCenter());
-    const auto aside = m_copies.asides.find(&block);
-    std::vector<MCadShape*> members;
-    if (aside != m_copies.asides.end())
-        members = aside->second.members;
-    else
-        for (int i = 0; i < block.GetShapeCount(); ++i)
-            members.push_back(block.GetShapeAt(i));
+    const CopyBudget::Aside& aside = AsideOf(block);
     // The block's records hold for the time what the definition loses itself, and gather what
     // the placements placed anew lose and leave out, which goes to the owner with the copy.
     std::optional<KindCounts> kinds = TakeEntry(m_blockSkipped, &block);
     const std::optional<std::uint64_t> leftOut = TakeEntry(m_copies.leftOutOf, &block);
-    PutEntry(m_blockSkipped, &block, aside != m_copies.asides.end() ? aside->second.lost : kinds);
+    PutEntry(m_blockSkipped, &block, aside.lost);
     m_resolution[&block] = kResolving;  // a placement of the block inside it places nothing
-    CopyMembers(members, *copy, placement);
+    CopyMembers(block, aside.members, *copy, placement, innerDepth);
     m_resolution[&block] = kResolved;
     if (copy->GetShapeCount() > 0) AddBlockLosses(placement.owner, block, 1);
     LeaveOut(placement.owner, TakeEntry(m_copies.leftOutOf, &block).value_or(0));
@@ -148,32 +137,38 @@ std::unique_ptr<MGroupShape> MDXFReader::CopyAsRead(const MGroupShape& block, co
     return copy;
 }
 
-void MDXFReader::CopyMembers(const std::vector<MCadShape*>& members, MGroupShape& to,
-                             const Placement& placement) {
-    bool stopped = false;
+void MDXFReader::CopyMembers(const MGroupShape& block, const std::vector<MCadShape*>& members,
+                             MGroupShape& to, const Placement& placement, int innerDepth) {
+    std::uint64_t taken = 0;  // the shapes of the members taken
     for (MCadShape* member : members) {
-        if (stopped) {
-            LeaveOut(placement.owner, ShapesIn(member));
-            continue;
-        }
-        if (PlacementMark* mark = PlacementMark::Of(member)) {
-            m_copies.lastLeftOut = false;
-            std::unique_ptr<MCadShape> placed = Place(mark->GetPlacement(), m_copies.depth + 1);
-            if (placed)
-                to.AddShape(placed.release());
-            else
-                stopped = m_copies.lastLeftOut;
-            continue;
-        }
-        const std::size_t weight = WeightOf(member);
-        if (weight <= Remaining()) {
-            m_expanded += weight;
+        PlacementMark* mark = PlacementMark::Of(member);
+        // Placing anew costs as a group does, even when nothing comes of it.
+        const std::size_t weight = mark ? kGroupWeight : WeightOf(member);
+        if (weight > Remaining()) break;
+        m_expanded += weight;
+        taken = Sum(taken, ShapesIn(member));
+        if (!mark) {
             to.AddShape(member->Duplicate());
             continue;
         }
-        stopped = true;
-        LeaveOut(placement.owner, ShapesIn(member));
+        m_copies.lastLeftOut = false;
+        if (std::unique_ptr<MCadShape> placed = Place(mark->GetPlacement(), innerDepth))
+            to.AddShape(placed.release());
+        else if (m_copies.lastLeftOut)
+            break;
     }
+    // The members not taken are left out, counted without going through them.
+    const std::uint64_t all = ShapesOf(block);
+    LeaveOut(placement.owner, all > taken ? all - taken : 0);
+}
+
+const MDXFReader::CopyBudget::Aside& MDXFReader::AsideOf(const MGroupShape& block) {
+    if (const auto known = m_copies.asides.find(&block); known != m_copies.asides.end()) return known->second;
+    // Resolved with nothing set aside: the definition stands as read.
+    CopyBudget::Aside aside{MembersAsRead(block), std::nullopt};
+    if (const auto lost = m_blockSkipped.find(&block); lost != m_blockSkipped.end())
+        aside.lost = lost->second;
+    return m_copies.asides.emplace(&block, std::move(aside)).first->second;
 }
 
 bool MDXFReader::StaysInReach(double reach, const Placement& placement, const MFloatPoint& point) {
@@ -197,6 +192,8 @@ bool MDXFReader::ResolvesPlacements(MGroupShape& block) {
         MCadShape* member = block.GetShapeAt(i);
         if (PlacementMark* mark = PlacementMark::Of(member)) {
             auto kept = std::make_unique<PlacementMark>(mark->GetPlacement());
+            // Placing itself, it is told through the definition's own placement.
+            m_copies.selfPlacing.insert(&kept->GetPlacement());
             member = kept.get();
             m_copies.asideMarks.push_back(std::move(kept));
         }
@@ -222,11 +219,21 @@ std::size_t MDXFReader::FullWeightOf(const MGroupShape& block) {
     return full;
 }
 
+std::vector<MCadShape*> MDXFReader::MembersAsRead(const MGroupShape& block) const {
+    if (const auto aside = m_copies.asides.find(&block); aside != m_copies.asides.end())
+        return aside->second.members;
+    std::vector<MCadShape*> members;
+    for (int i = 0; i < block.GetShapeCount(); ++i)
+        members.push_back(block.GetShapeAt(i));
+    return members;
+}
+
 std::uint64_t MDXFReader::ShapesOf(const MGroupShape& block) {
     if (const auto [known, added] = m_copies.shapes.try_emplace(&block, 0); !added) return known->second;
+    // As read, whatever the definition's own placements left out or placed since.
     std::uint64_t shapes = 0;
-    for (int i = 0; i < block.GetShapeCount(); ++i)
-        shapes = Sum(shapes, ShapesIn(block.GetShapeAt(i)));
+    for (MCadShape* member : MembersAsRead(block))
+        shapes = Sum(shapes, ShapesIn(member));
     m_copies.shapes[&block] = shapes;
     return shapes;
 }
@@ -259,5 +266,5 @@ std::uint64_t MDXFReader::LeftOutOf(const MGroupShape& block) const {
 void MDXFReader::LeaveOutOtherCells(const MGroupShape& block, const Placement& placement, int made) {
     if (!m_copies.lastLeftOut) return;
     const std::uint64_t others = CellsOf(placement) - static_cast<std::uint64_t>(made) - 1;
-    LeaveOut(placement.owner, Product(others, Sum(ShapesOf(block), LeftOutOf(block))));
+    LeaveOut(placement.owner, Product(others, ShapesOf(block)));
 }

@@ -313,13 +313,7 @@ int MDXFReader::ReadLoop(MDXFPairSource& source) {
         }
     }
 
-    m_sectionState = kOutside;
-    m_tableState = kDxfBetweenTables;
-    m_blockState = 2;
-    ResetGroupStore(true);
-    m_lineTypes["BYBLOCK"] = kByBlockLineStyle;
-    ForgetLayerTables();
-
+    StartSections();
     std::optional<MDXFImportPumpScope> pumping;
     if (progress) pumping.emplace();
 
@@ -369,6 +363,20 @@ int MDXFReader::ReadLoop(MDXFPairSource& source) {
     // A file that stops inside a section, or before its end mark, was cut short.
     m_cutShort = !cancelled && !sawEnd;
     m_longLine = source.HitLongLine();
+    FinishSections(cancelled, pairs);
+    return cancelled ? 0 : 1;
+}
+
+void MDXFReader::StartSections() {
+    m_sectionState = kOutside;
+    m_tableState = kDxfBetweenTables;
+    m_blockState = 2;
+    ResetGroupStore(true);
+    m_lineTypes["BYBLOCK"] = kByBlockLineStyle;
+    ForgetLayerTables();
+}
+
+void MDXFReader::FinishSections(bool cancelled, std::size_t pairs) {
     // Limits that far out would move the drawing out of the range of numbers when it is fitted.
     const MFloatRect& l = m_limits;
     const auto inReach = [](double v) { return std::fabs(v) <= kMaxReach; };
@@ -382,7 +390,6 @@ int MDXFReader::ReadLoop(MDXFPairSource& source) {
     else
         ResolvePlacements();
     FinishLayers(cancelled);
-    return cancelled ? 0 : 1;
 }
 
 void MDXFReader::ReportLosses() {

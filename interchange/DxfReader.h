@@ -216,6 +216,10 @@ private:
     // ReadBytes after the check.
     int ReadPairs(MDXFPairSource& source);
     int ReadLoop(MDXFPairSource& source);
+    // The reading's states before the first pair; after the last of pairs, the limits checked, the
+    // copies' budget set and the placements resolved (dropped when cancelled).
+    void StartSections();
+    void FinishSections(bool cancelled, std::size_t pairs);
     void FinishLayers(bool cancelled);
     void ResetGroupStore(bool clearKind);
     void StoreGroup(int code, std::string_view value);
@@ -263,12 +267,15 @@ private:
     void ResolvePlacements();
     void ResolveBlock(MGroupShape* block, int depth);
     std::unique_ptr<MCadShape> Place(const Placement& placement, int depth);
-    // A copy of the block with its base point at the point, or null at the expansion limit.
+    // A copy of the block with its base point at the point, or null at the expansion limit;
+    // innerDepth is that of the placements the copy holds.
     std::unique_ptr<MGroupShape> PlaceCopy(const MGroupShape& block, const Placement& placement,
-                                           const MFloatPoint& point);
+                                           const MFloatPoint& point, int innerDepth);
     // Scales and turns an INSERT's copy, standing at the point, as the placement asks
     // (DxfReaderScale.cpp).
     void TransformCopy(MGroupShape& copy, const Placement& placement, const MFloatPoint& point);
+    // The copies of an array's cells as one group, as many as the limit and the range take.
+    std::unique_ptr<MGroupShape> PlaceCells(const MGroupShape& block, const Placement& placement, int depth);
     // Puts the resolved placements in place of their placeholders (the empty ones go). marks, when
     // given, are the placeholders' positions in the array (ascending), which spares looking at the
     // other shapes.
@@ -300,15 +307,39 @@ private:
 
     // How far a block's own placements are resolved (m_resolution).
     enum : int { kResolving = 1, kResolved = 2 };
+    // What the budget of block copies keeps (m_copies).
+    struct CopyBudget {
+        std::unordered_map<const MGroupShape*, std::size_t> fullWeight;   // of a whole copy
+        std::unordered_map<const MGroupShape*, std::uint64_t> shapes;     // of a whole copy
+        std::unordered_map<const MGroupShape*, std::uint64_t> leftOutOf;  // of each copy of the block
+        std::unordered_set<const MGroupShape*> keepingPlacements;
+        // A resolved definition as read: its shapes and its placements, and what it loses itself.
+        struct Aside {
+            std::vector<MCadShape*> members;
+            std::optional<KindCounts> lost;
+        };
+        std::unordered_map<const MGroupShape*, Aside> asides;
+        std::vector<std::unique_ptr<MCadShape>> asideMarks;  // the placements set aside
+        std::unordered_set<const Placement*> selfPlacing;    // told as placing their own block
+        std::uint64_t leftOut = 0;                           // shapes of the drawing's copies
+        bool lastLeftOut = false;  // the last copy asked for was left out for the budget
+    };
     // The budget of block copies (DxfCopyBudget.cpp). A copy that fits is made whole; one that
     // does not is made member by member as far as the budget goes, the first ones kept. What is
-    // left out is counted in shapes, for each copy of the block that lacks them.
+    // left out is counted in shapes, for each copy of the block that lacks them. innerDepth is that
+    // of the placements the copy holds.
     std::unique_ptr<MGroupShape> CopyWithinBudget(const MGroupShape& block, const Placement& placement,
-                                                  const MFloatPoint& point);
+                                                  int innerDepth);
     // A copy made member by member from the definition as read, as far as the budget goes.
-    std::unique_ptr<MGroupShape> CopyAsRead(const MGroupShape& block, const Placement& placement);
-    // The members copied into to while they fit, the placements among them placed anew.
-    void CopyMembers(const std::vector<MCadShape*>& members, MGroupShape& to, const Placement& placement);
+    std::unique_ptr<MGroupShape> CopyAsRead(const MGroupShape& block, const Placement& placement,
+                                            int innerDepth);
+    // The block's members as read copied into to while they fit, the placements among them placed
+    // anew, each for the weight of a group at least.
+    void CopyMembers(const MGroupShape& block, const std::vector<MCadShape*>& members, MGroupShape& to,
+                     const Placement& placement, int innerDepth);
+    // The block's definition as read, set aside when it is first copied member by member if its
+    // resolving did not set it aside.
+    const CopyBudget::Aside& AsideOf(const MGroupShape& block);
     // Whether the copy's numbers stay within kMaxReach placed at the point, its own reaching that far.
     bool StaysInReach(double reach, const Placement& placement, const MFloatPoint& point);
     // Whether the definition's placements are to be resolved into it, when a whole copy of it takes
@@ -317,7 +348,10 @@ private:
     // each copy places them anew.
     bool ResolvesPlacements(MGroupShape& block);
     std::size_t FullWeightOf(const MGroupShape& block);
-    // The shapes of a whole copy of the block, and of a shape with the placements it holds.
+    // The definition's members as read: its own shapes and placements, those resolved set aside.
+    std::vector<MCadShape*> MembersAsRead(const MGroupShape& block) const;
+    // The shapes of a whole copy of the block as the file gives it, and of a shape with the
+    // placements it holds.
     std::uint64_t ShapesOf(const MGroupShape& block);
     std::uint64_t ShapesIn(MCadShape* shape);
     // Counts shapes left out of each copy of the owner (of the drawing without an owner).
@@ -326,20 +360,6 @@ private:
     // The cells of an array after one left out for the budget are left out too.
     void LeaveOutOtherCells(const MGroupShape& block, const Placement& placement, int made);
     std::size_t Remaining() const { return m_expansionBudget - m_expanded; }
-    // Sets the depth of the placement being placed while it is.
-    class PlacingScope {
-    public:
-        PlacingScope(MDXFReader& reader, int depth) : m_reader(reader), m_outer(reader.m_copies.depth) {
-            reader.m_copies.depth = depth;
-        }
-        ~PlacingScope() { m_reader.m_copies.depth = m_outer; }
-        PlacingScope(const PlacingScope&) = delete;
-        PlacingScope& operator=(const PlacingScope&) = delete;
-
-    private:
-        MDXFReader& m_reader;
-        int m_outer;
-    };
     void SetupText(MCadShape* shape);
     void PlaceText(MTextShape* text, const MFloatPoint& point);
 
@@ -384,22 +404,7 @@ private:
     Ocs m_polylineOcs;
     std::vector<Vertex> m_vertices;
 
-    struct CopyBudget {
-        std::unordered_map<const MGroupShape*, std::size_t> fullWeight;   // of a whole copy
-        std::unordered_map<const MGroupShape*, std::uint64_t> shapes;     // of a whole copy
-        std::unordered_map<const MGroupShape*, std::uint64_t> leftOutOf;  // of each copy of the block
-        std::unordered_set<const MGroupShape*> keepingPlacements;
-        // A resolved definition as read: its shapes and its placements, and what it loses itself.
-        struct Aside {
-            std::vector<MCadShape*> members;
-            std::optional<KindCounts> lost;
-        };
-        std::unordered_map<const MGroupShape*, Aside> asides;
-        std::vector<std::unique_ptr<MCadShape>> asideMarks;  // the placements set aside
-        std::uint64_t leftOut = 0;                           // shapes of the drawing's copies
-        int depth = 0;                                       // of the placement being placed
-        bool lastLeftOut = false;  // the last copy asked for was left out for the budget
-    } m_copies;
+    CopyBudget m_copies;
     std::size_t m_expansionLimit = kDefaultExpansionLimit;
     std::size_t m_expanded = 0;
     // The lesser of m_expansionLimit and what the file's size allows, set when the reading ends.

@@ -192,7 +192,6 @@ void MDXFReader::ReplacePlaceholders(MShapeArray& shapes, MGroupShape* owner, in
 }
 
 std::unique_ptr<MCadShape> MDXFReader::Place(const Placement& placement, int depth) {
-    const PlacingScope placing(*this, depth);
     const char* kind = placement.insert ? "INSERT" : "DIMENSION";
     MGroupShape* block = m_blocks.Find(placement.name);
     if (!block) {
@@ -201,10 +200,11 @@ std::unique_ptr<MCadShape> MDXFReader::Place(const Placement& placement, int dep
         return nullptr;
     }
     ResolveBlock(block, depth + 1);
-    // A block still being resolved places itself (directly or through others): nothing, told. One
-    // not resolved at all lies deeper than the nesting limit, told as such.
+    // A block still being resolved places itself (directly or through others): nothing, told once
+    // for each such placement however many copies place it anew. One not resolved at all lies
+    // deeper than the nesting limit, told as such.
     if (const int state = m_resolution[block]; state != kResolved) {
-        if (state == kResolving) ++m_selfPlacements;
+        if (state == kResolving && m_copies.selfPlacing.insert(&placement).second) ++m_selfPlacements;
         return nullptr;
     }
     // Resolved higher up, the block may go deeper than there is room for here (an array's cells add
@@ -223,33 +223,9 @@ std::unique_ptr<MCadShape> MDXFReader::Place(const Placement& placement, int dep
         if (!placement.insert) AddKind(LostKindsOf(placement.owner), kind, 1);
         return nullptr;
     }
-    std::unique_ptr<MGroupShape> placed;
-    if (placement.columns == 1 && placement.rows == 1) {
-        placed = PlaceCopy(*block, placement, placement.point);
-    } else {
-        // The cells stand in the block's turned frame, one spacing apart (not scaled), and go
-        // together as one group, as the one INSERT that places them.
-        const MFloatPoint column = MFloatPoint(placement.columnSpacing, 0).GetRotated(placement.angle);
-        const MFloatPoint row = MFloatPoint(0, placement.rowSpacing).GetRotated(placement.angle);
-        auto cells = std::make_unique<MGroupShape>();
-        cells->SetBasePoint(placement.point);
-        // Every cell placed takes from the limit, which ends the loops; so does a cell out of range.
-        bool full = false;
-        for (int r = 0; r < placement.rows && !full; ++r) {
-            for (int c = 0; c < placement.columns && !full; ++c) {
-                const MFloatPoint point = placement.point + column * c + row * r;
-                std::unique_ptr<MGroupShape> copy;
-                if (std::isfinite(point.x) && std::isfinite(point.y))
-                    copy = PlaceCopy(*block, placement, point);
-                if (copy)
-                    cells->AddShape(copy.release());
-                else
-                    full = true;
-            }
-        }
-        if (full) LeaveOutOtherCells(*block, placement, cells->GetShapeCount());
-        if (cells->GetShapeCount() > 0) placed = std::move(cells);
-    }
+    std::unique_ptr<MGroupShape> placed = placement.columns == 1 && placement.rows == 1
+                                              ? PlaceCopy(*block, placement, placement.point, depth + 1)
+                                              : PlaceCells(*block, placement, depth);
     if (!placed) return nullptr;
     if (placement.mirrored) MirrorAboutYAxis(placed.get());
     // Inside a block definition a placement that is itself "by block" passes that on.
@@ -258,8 +234,34 @@ std::unique_ptr<MCadShape> MDXFReader::Place(const Placement& placement, int dep
     return placed;
 }
 
+std::unique_ptr<MGroupShape> MDXFReader::PlaceCells(const MGroupShape& block, const Placement& placement,
+                                                    int depth) {
+    // The cells stand in the block's turned frame, one spacing apart (not scaled), and go together
+    // as one group, as the one INSERT that places them.
+    const MFloatPoint column = MFloatPoint(placement.columnSpacing, 0).GetRotated(placement.angle);
+    const MFloatPoint row = MFloatPoint(0, placement.rowSpacing).GetRotated(placement.angle);
+    auto cells = std::make_unique<MGroupShape>();
+    cells->SetBasePoint(placement.point);
+    for (int r = 0; r < placement.rows; ++r) {
+        for (int c = 0; c < placement.columns; ++c) {
+            const MFloatPoint point = placement.point + column * c + row * r;
+            std::unique_ptr<MGroupShape> copy;
+            // Each in the cells' group: what it places lies two groups deeper than the array.
+            if (std::isfinite(point.x) && std::isfinite(point.y))
+                copy = PlaceCopy(block, placement, point, depth + 2);
+            // A cell past the limit ends the cells; so does a cell out of range.
+            if (!copy) {
+                LeaveOutOtherCells(block, placement, cells->GetShapeCount());
+                return cells->GetShapeCount() > 0 ? std::move(cells) : nullptr;
+            }
+            cells->AddShape(copy.release());
+        }
+    }
+    return cells;
+}
+
 std::unique_ptr<MGroupShape> MDXFReader::PlaceCopy(const MGroupShape& block, const Placement& placement,
-                                                   const MFloatPoint& point) {
+                                                   const MFloatPoint& point, int innerDepth) {
     if (placement.insert) {
         // A scale or a point that would take the copy's numbers out of range (to infinities, which
         // the program's own file could not give back) leaves the copy out.
@@ -267,11 +269,18 @@ std::unique_ptr<MGroupShape> MDXFReader::PlaceCopy(const MGroupShape& block, con
         if (added) entry->second = ReachOf(block, block.GetCenter());
         if (!StaysInReach(entry->second, placement, point)) return nullptr;
     }
-    std::unique_ptr<MGroupShape> copy = CopyWithinBudget(block, placement, point);
-    if (!copy) return nullptr;
-    if (placement.insert) {
-        copy->Move(point - copy->GetCenter());
-        TransformCopy(*copy, placement, point);
+    std::unique_ptr<MGroupShape> copy = CopyWithinBudget(block, placement, innerDepth);
+    if (!copy || !placement.insert) return copy;
+    // A definition that keeps its placements had its own numbers checked, not those they place.
+    if (m_copies.keepingPlacements.contains(&block) &&
+        !StaysInReach(ReachOf(*copy, copy->GetCenter()), placement, point))
+        return nullptr;
+    copy->Move(point - copy->GetCenter());
+    TransformCopy(*copy, placement, point);
+    // Left empty when its curves' outlines had no room.
+    if (copy->GetShapeCount() == 0) {
+        m_copies.lastLeftOut = true;
+        return nullptr;
     }
     return copy;
 }

@@ -303,8 +303,7 @@ void MJWCReader::Import(std::string_view bytes) {
     for (std::int64_t i = 0; i < m_pointCount; ++i)
         ReadPointRecord(data + pointsOffset + i * kPointRecord);
     NameLayers(data + namesOffset);
-    NoteTextDefaults();
-    m_losses.Report(false);
+    ReportLosses();
 }
 
 void MJWCReader::AddShape(MCadShape* shape, int jwLayer) {

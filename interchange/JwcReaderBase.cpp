@@ -150,12 +150,13 @@ void MJWCReaderBase::ApplyPen(MCadShape* shape, int pen, int lineType, bool with
     if (withWidth) shape->SetLineWidth(pen < kPens ? m_penWidths[pen] : 0.0);
 }
 
-void MJWCReaderBase::NoteTextDefaults() {
+void MJWCReaderBase::ReportLosses() {
     if (m_defaultHeightTexts > 0)
         m_losses.Note(AfxFormatString1(IDS_JWC_TEXT_HEIGHTS, std::to_string(m_defaultHeightTexts)));
     if (m_unknownKindTexts > 0)
         m_losses.Note(AfxFormatString1(IDS_JWC_TEXT_KINDS, std::to_string(m_unknownKindTexts)));
     m_defaultHeightTexts = m_unknownKindTexts = 0;
+    m_losses.Report(false);
 }
 
 void MJWCReaderBase::Deliver(std::unique_ptr<MCadShape> shape, int layer, const char* kind) {

@@ -105,15 +105,15 @@ protected:
     // block is the string block; its first byte has the address m_stringStart. The record must have
     // passed CheckTextRecord. A text of a kind the file does not hold reads as kind 1, one of a
     // kind whose height is 0 or less at the kind's default height; both are counted for
-    // NoteTextDefaults.
+    // ReportLosses.
     void ReadTextRecord(const BYTE* p, std::string_view block);
     void ReadPointRecord(const BYTE* p);
     // Whether the record's string address lies inside the block.
     bool CheckTextRecord(const BYTE* p, std::size_t blockLength) const;
 
-    // Tells the texts read at a default height (see ReadTextRecord) with the losses, and counts
-    // from 0 again.
-    void NoteTextDefaults();
+    // Tells what the reading could not keep, the texts read at a default height (see
+    // ReadTextRecord) among it, and counts those from 0 again.
+    void ReportLosses();
 
     // The colour rule of pens for lines, arcs and points; with lineType < 0 the line type is not
     // applied (points), and withWidth sets the pen's width.
@@ -123,9 +123,9 @@ protected:
     COLORREF m_penColors[kPens];
     // What the reading could not keep, told when it ends.
     MImportLosses m_losses;
-    int m_defaultHeightTexts = 0;
-    int m_unknownKindTexts = 0;
 
 private:
+    int m_defaultHeightTexts = 0;
+    int m_unknownKindTexts = 0;
     std::uint32_t StringIndex(const BYTE* p) const;
 };

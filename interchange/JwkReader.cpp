@@ -92,8 +92,7 @@ int MJWKReader::ReadBytes(std::string_view bytes) {
         ReadPointRecord(data + pointsOffset + i * kPointRecord);
     for (std::int64_t i = 0; i < m_textCount; ++i)
         ReadTextRecord(data + textsOffset + i * kTextRecord, block);
-    NoteTextDefaults();
-    m_losses.Report(false);
+    ReportLosses();
     return 1;
 }
 

@@ -18,6 +18,13 @@ double NormalizeAngle(double angle) {
     return angle;
 }
 
+int QuarterTurns(double angle) {
+    const MRadian a(angle);
+    for (int i = 0; i < 4; ++i)
+        if (std::fabs(MRadian(i * (kPi / 2) - a).GetValue()) < kZeroTolerance) return i;
+    return -1;
+}
+
 double GetBisectorAngle(double a, double b) {
     double h = NormalizeAngle(NormalizeAngle(b - a) * 0.5);
     if (h < 0) h = NormalizeAngle(h + kPi);

@@ -33,6 +33,9 @@ inline double GetRelativeTolerance(double x) {
 // Into [-pi, pi]: 3·pi gives pi and -3·pi gives -pi. NaN and infinities give 0.
 double NormalizeAngle(double angle);
 
+// The number of quarter turns (0 to 3) that angle makes, or -1 when it is no multiple of one.
+int QuarterTurns(double angle);
+
 // The direction halfway along the counter-clockwise turn from a to b.
 double GetBisectorAngle(double a, double b);
 inline void GetBisectorAngle(double* out, double a, double b) {

@@ -30,11 +30,13 @@ std::string Drawing(const std::string& blocks, const std::string& entities) {
                "0|ENDSEC|0|EOF");
 }
 
-// Blocks named prefix0.. each hold a line and place the one before; the first places `first`.
-std::string Chain(const std::string& prefix, int count, const std::string& first) {
+// Blocks named prefix0.. each hold a line and place the one before (with the groups); the first
+// places `first`.
+std::string Chain(const std::string& prefix, int count, const std::string& first,
+                  const std::string& groups = "") {
     std::string blocks = Block(prefix + "0", kLine + first);
     for (int i = 1; i < count; ++i)
-        blocks += Block(prefix + std::to_string(i), kLine + Insert(prefix + std::to_string(i - 1)));
+        blocks += Block(prefix + std::to_string(i), kLine + Insert(prefix + std::to_string(i - 1)) + groups);
     return blocks;
 }
 
@@ -150,17 +152,21 @@ TEST_F(DxfLimits, PlacementsPastTheExpansionLimitAreTold) {
         ExpectTold(told, "多すぎる");
     }
     // A copy takes from the limit at least what drawing it costs: a circle the 48 points of its
-    // outline whatever its radius, a filled face its outline twice, a text two for each letter
-    // and six for each wide one. An array asks for 2,000 copies; the limit has room for fewer.
+    // outline whatever its radius (an unevenly scaled one turned obliquely those of the outline it
+    // becomes), a filled face its outline twice, a text two for each letter and six for each wide
+    // one. An array asks for 2,000 copies; the limit has room for fewer.
     std::string kanji;
     for (int i = 0; i < 600; ++i)
         kanji += "\\U+6F22";
     const struct {
         std::string entity;
         std::size_t leastCost;  // of one copy
+        std::string placement = "";
     } rows[] = {
         {"0|CIRCLE|10|0|20|0|40|1|", 48},
         {"0|CIRCLE|10|0|20|0|40|1e250|", 48},
+        {"0|CIRCLE|10|0|20|0|40|1000|", 48, "42|2|50|30|"},
+        {"0|INSERT|2|K|70|1000|71|1000|" + kLine, 3 * 8},  // placing itself anew, a group's worth
         {"0|SOLID|10|0|20|0|11|1|21|0|12|0|22|1|13|1|23|1|", 2 * (8 + 4)},
         {"0|TEXT|10|0|20|0|40|1|1|" + std::string(2000, 'A') + "|", 2 * 2000},
         {"0|TEXT|10|0|20|0|40|1|1|" + kanji + "|", 6 * 600},
@@ -170,8 +176,10 @@ TEST_F(DxfLimits, PlacementsPastTheExpansionLimitAreTold) {
         SCOPED_TRACE(row.entity.substr(0, 40));
         MessageBoxRecorder told;
         MTessarayDoc file;
-        ASSERT_EQ(ReadLimited(file, Drawing(Block("K", row.entity), "0|INSERT|2|K|70|2000|44|1|"), kLimit),
-                  1);
+        ASSERT_EQ(
+            ReadLimited(file, Drawing(Block("K", row.entity), "0|INSERT|2|K|70|2000|44|1|" + row.placement),
+                        kLimit),
+            1);
         ExpectTold(told, "多すぎる");
         const std::vector<MCadShape*> shapes = AllShapes(file);
         ASSERT_EQ(shapes.size(), 1u);  // the array's cells
@@ -217,6 +225,7 @@ TEST_F(DxfLimits, ChainsOfBlocksCostOnlyWhatIsPlacedAndStayWithinTheNestingLimit
         std::size_t limit;
         std::vector<int> nesting;
         const char* told;
+        bool limited = false;
     } cases[] = {
         {Drawing(chain, Insert("C1000")), MDXFReader::kDefaultExpansionLimit, {kMaxGroupNesting}, "深すぎる"},
         {Drawing(chain, kLine), 20000, {0}, nullptr},
@@ -225,13 +234,21 @@ TEST_F(DxfLimits, ChainsOfBlocksCostOnlyWhatIsPlacedAndStayWithinTheNestingLimit
          MDXFReader::kDefaultExpansionLimit,
          {kMaxGroupNesting, 100},
          "深すぎる"},
+        // Placing itself, copied member by member for want of room: told for its one placement.
+        {Drawing(Block("P", kLine + Insert("P")), Insert("P") + Insert("P", 5)), 47, {1, 1}, "(1か所)"},
+        // Arrays of blocks too large to hold their placements, whose cells place them anew.
+        {Drawing(Chain("R", 300, "", "70|2|44|1|"), Insert("R299")),
+         20000,
+         {kMaxGroupNesting - 1},  // two groups to a cell
+         "深すぎる",
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.nesting));
         MessageBoxRecorder told;
         MTessarayDoc file;
         ASSERT_EQ(ReadLimited(file, c.drawing, c.limit), 1);
-        EXPECT_FALSE(limited);
+        EXPECT_EQ(limited, c.limited);
         std::vector<int> nesting;
         for (const MCadShape* shape : AllShapes(file))
             nesting.push_back(NestingOf(shape));

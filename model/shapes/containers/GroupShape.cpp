@@ -156,14 +156,6 @@ void MGroupShape::Render(MCadView* view, CDC* dc, MDrawMode mode) {
 
 namespace {
 
-// Whether angle is a whole number of quarter turns, which every shape holds exactly.
-bool IsQuarterTurn(double angle) {
-    const MRadian a(angle);
-    for (int i = 0; i < 4; ++i)
-        if (std::fabs(MRadian(i * (kPi / 2) - a).GetValue()) < kZeroTolerance) return true;
-    return false;
-}
-
 MFloatPoint ScaledAbout(const MFloatPoint& p, const MFloatPoint& centre, double sx, double sy) {
     return {centre.x + sx * (p.x - centre.x), centre.y + sy * (p.y - centre.y)};
 }
@@ -397,7 +389,8 @@ void MGroupShape::MirrorY(double x, double y) {
 }
 
 void MGroupShape::Rotate(double cx, double cy, double angle) {
-    const bool quarterTurn = IsQuarterTurn(angle);
+    // A whole number of quarter turns every shape holds exactly.
+    const bool quarterTurn = QuarterTurns(angle) >= 0;
     for (int i = 0; i < m_members.GetSize(); ++i) {
         MCadShape* s = m_members.GetAt(i);
         if (!s) continue;

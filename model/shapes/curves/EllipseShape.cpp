@@ -137,13 +137,6 @@ void MEllipseShape::MirrorY(double, double y) {
     UpdatePoints();
 }
 
-int MEllipseShape::QuarterTurns(double angle) {
-    const MRadian a(angle);
-    for (int i = 0; i < 4; ++i)
-        if (std::fabs(MRadian(i * (kPi / 2) - a).GetValue()) < kZeroTolerance) return i;
-    return -1;
-}
-
 void MEllipseShape::RotateQuarters(double cx, double cy, double angle, int quarters) {
     m_center.RotateAbout({cx, cy}, angle);
     if (quarters == 1 || quarters == 3) std::swap(m_radiusX, m_radiusY);

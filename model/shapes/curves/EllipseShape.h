@@ -57,8 +57,6 @@ protected:
     int ComputeOutline(MFloatPoint* out) const override;
 
 private:
-    // The number of quarter turns (0 to 3) that angle makes, or -1 when it is no multiple of one.
-    static int QuarterTurns(double angle);
     // Turns centre and radii by whole quarter turns about (cx, cy).
     void RotateQuarters(double cx, double cy, double angle, int quarters);
 };

@@ -12,18 +12,6 @@
 
 IMPLEMENT_SERIAL(MRectShape, MPolygonShape, 1)
 
-namespace {
-
-// The number of quarter turns (0 to 3) that angle makes, or -1 when it is no multiple of one.
-int QuarterTurns(double angle) {
-    const MRadian a(angle);
-    for (int i = 0; i < 4; ++i)
-        if (std::fabs(MRadian(i * (kPi / 2) - a).GetValue()) < kZeroTolerance) return i;
-    return -1;
-}
-
-}  // namespace
-
 MRectShape::MRectShape() : MPolygonShape(TRUE) {
     ComputeOutlineOnDemand();
 }
