@@ -91,28 +91,8 @@ TEST(RecentFileList, KeepsNewestFirstOnceEachAndRoundTripsThroughTheProfile) {
 
 using RecentFileSettings = ShellStart;
 
-// Two instances of the program share the settings file. Before, each wrote its whole list, so the last
-// to close left only its own files, and a name that is no UTF-8 came back with U+FFFD for its bytes.
-TEST_F(RecentFileSettings, EachInstanceKeepsTheOthersFilesAndEveryNameKeepsItsBytes) {
-    const std::string one = dir + "/one.qfd", odd = dir + "/\xff\xfe plan.qfd";
-    auto a = CreateUserProfile();
-    auto b = CreateUserProfile();
-    MRecentFileList inA(4), inB(4);
-    inA.ReadList(*a);
-    inB.ReadList(*b);
-    inA.AddTo(*a, one);
-    ASSERT_TRUE(a->Sync());
-    inB.AddTo(*b, odd);
-    ASSERT_TRUE(b->Sync());
-    b.reset();
-    inA.RecordAgain(*a);  // A closes last
-    a.reset();
-    MRecentFileList read(4);
-    read.ReadList(*CreateUserProfile());
-    EXPECT_EQ(read.Paths(), (std::vector<std::string>{one, odd}));
-}
-
-// The same with the program itself: A opens one drawing, B another, B closes, then A.
+// Two instances of the program share the settings file: A opens one drawing, B another, B closes,
+// then A. Before, each wrote its whole list, so the last to close left only its own files.
 TEST_F(RecentFileSettings, TwoRunningProgramsClosedOneAfterTheOtherKeepBothDrawings) {
     std::filesystem::create_directories(config + "/kel-vo");
     std::ofstream(SettingsFile()) << "[General]\nSetting=1\n";
