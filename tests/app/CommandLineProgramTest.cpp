@@ -81,11 +81,7 @@ TEST_F(CommandLineProgram, PrintingEverySampleEndsByItselfWithAPdfOrAFailingStat
 // Before, a job the server refused ended with 0 and no word, and a queue that asks for a password
 // kept the print waiting for a box nobody could see.
 TEST_F(CommandLineProgram, APrintersJobEndsWithTheServersWord) {
-    using Fault = FakePrintServer::Fault;
-    const FakePrintServer server({{"office", Fault::kNone, ""},
-                                  {"quota", Fault::kRefuseJob, "Quota limit reached."},
-                                  {"locked", Fault::kPassword, ""},
-                                  {"paused", Fault::kPaused, ""}});
+    const FakePrintServer server;
     struct Row {
         const char* queue;
         int status;
@@ -121,7 +117,7 @@ TEST_F(CommandLineProgram, APrintersJobEndsWithTheServersWord) {
 // program aborted.
 TEST_F(CommandLineProgram, APdfNeedsNoPrintServerNorDisplayAndIsWrittenWholeOrTold) {
     const std::string drawing = WriteCross("plan.qfd"), pdf = dir + "/out.pdf", err = dir + "/stderr.txt";
-    const FakePrintServer mute;
+    const FakePrintServer mute(FakePrintServer::kMute);
     std::vector<std::string> env = ProgramEnvironment();
     env.push_back("CUPS_SERVER=" + mute.Address());
     std::vector<std::string> headless = env;

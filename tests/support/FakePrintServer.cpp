@@ -9,9 +9,19 @@
 
 namespace {
 
-using Fault = FakePrintServer::Fault;
+enum class Fault { kNone, kRefuseJob, kRefuseDocument, kSilentJob, kPassword, kPaused };
+const struct Queue {
+    std::string name;
+    Fault fault;
+    const char* reason;  // the refusal's words, or the paused queue's
+} kQueues[] = {{"office", Fault::kNone, ""},
+               {"quota", Fault::kRefuseJob, "Quota limit reached."},
+               {"fussy", Fault::kRefuseDocument, "Unsupported document-format"},
+               {"mute", Fault::kSilentJob, ""},
+               {"locked", Fault::kPassword, ""},
+               {"paused", Fault::kPaused, "Paused"}};
 
-void AddQueue(ipp_t* response, const FakePrintServer::Queue& q, const std::string& address) {
+void AddQueue(ipp_t* response, const Queue& q, const std::string& address) {
     const char* const media[] = {"iso_a4_210x297mm", "iso_a3_297x420mm"};
     const bool paused = q.fault == Fault::kPaused;
     ippAddString(response, IPP_TAG_PRINTER, IPP_TAG_NAME, "printer-name", nullptr, q.name.c_str());
@@ -22,7 +32,7 @@ void AddQueue(ipp_t* response, const FakePrintServer::Queue& q, const std::strin
     ippAddInteger(response, IPP_TAG_PRINTER, IPP_TAG_ENUM, "printer-state",
                   paused ? IPP_PSTATE_STOPPED : IPP_PSTATE_IDLE);
     ippAddString(response, IPP_TAG_PRINTER, IPP_TAG_TEXT, "printer-state-message", nullptr,
-                 paused ? q.reason.c_str() : "");
+                 paused ? q.reason : "");
     ippAddString(response, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "media-default", nullptr, media[0]);
     ippAddStrings(response, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "media-supported", 2, nullptr, media);
     ippAddSeparator(response);
@@ -30,7 +40,7 @@ void AddQueue(ipp_t* response, const FakePrintServer::Queue& q, const std::strin
 
 }  // namespace
 
-FakePrintServer::FakePrintServer(std::vector<Queue> queues) : m_queues(std::move(queues)) {
+FakePrintServer::FakePrintServer(Mode mode) {
     m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -43,8 +53,8 @@ FakePrintServer::FakePrintServer(std::vector<Queue> queues) : m_queues(std::move
     m_address = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
     if (const char* previous = std::getenv("CUPS_SERVER")) m_previous = previous;
     setenv("CUPS_SERVER", m_address.c_str(), 1);
-    // Without queues it only listens: the system completes the connections, and nobody reads one.
-    if (!m_queues.empty()) m_server = std::thread([this] { Serve(); });
+    // A mute one only listens: the system completes the connections, and nobody reads one.
+    if (mode == kAnswering) m_server = std::thread([this] { Serve(); });
 }
 
 FakePrintServer::~FakePrintServer() {
@@ -120,7 +130,7 @@ bool FakePrintServer::Answer(http_t* http, ipp_t* request, std::string document)
     ipp_attribute_t* uri = ippFindAttribute(request, "printer-uri", IPP_TAG_URI);
     const std::string named = uri ? ippGetString(uri, 0, nullptr) : "";
     const Queue* queue = nullptr;
-    for (const Queue& q : m_queues)
+    for (const Queue& q : kQueues)
         if (named.substr(named.rfind('/') + 1) == q.name) queue = &q;
     const ipp_op_t operation = ippGetOperation(request);
     const bool job = queue && (operation == IPP_OP_CREATE_JOB || operation == IPP_OP_SEND_DOCUMENT);
@@ -133,7 +143,7 @@ bool FakePrintServer::Answer(http_t* http, ipp_t* request, std::string document)
     ipp_t* response = ippNewResponse(request);
     const std::lock_guard<std::mutex> lock(m_mutex);
     if (operation == IPP_OP_CUPS_GET_PRINTERS || (operation == IPP_OP_GET_PRINTER_ATTRIBUTES && queue)) {
-        for (const Queue& q : m_queues)
+        for (const Queue& q : kQueues)
             if (!queue || &q == queue) AddQueue(response, q, m_address);
     } else if (!job || refused) {
         ippSetStatusCode(response,
@@ -141,8 +151,7 @@ bool FakePrintServer::Answer(http_t* http, ipp_t* request, std::string document)
     } else if (fault == Fault::kRefuseJob ||
                (fault == Fault::kRefuseDocument && operation == IPP_OP_SEND_DOCUMENT)) {
         ippSetStatusCode(response, IPP_STATUS_ERROR_NOT_POSSIBLE);
-        ippAddString(response, IPP_TAG_OPERATION, IPP_TAG_TEXT, "status-message", nullptr,
-                     queue->reason.c_str());
+        ippAddString(response, IPP_TAG_OPERATION, IPP_TAG_TEXT, "status-message", nullptr, queue->reason);
     } else if (operation == IPP_OP_CREATE_JOB) {
         Job& made = m_jobs.emplace_back(Job{queue->name, {}, {}});
         for (ipp_attribute_t* a = ippFirstAttribute(request); a; a = ippNextAttribute(request)) {

@@ -1,8 +1,9 @@
-// A print server on a loopback port; while one lives, CUPS_SERVER names it. Without queues it takes
-// connections and never answers a word, as a stuck network printer's server does. With queues it
-// answers the program's questions as CUPS does (its queues, jobs and their documents), each queue
-// with one fault of a real server: a job refused as it is made (a quota) or as its document comes,
-// a job never answered, a password asked for, a queue paused.
+// A print server on a loopback port; while one lives, CUPS_SERVER names it. A mute one takes
+// connections and never answers a word, as a stuck network printer's server does. Otherwise it
+// answers the program's questions as CUPS does (its queues, jobs and their documents) for six queues,
+// each with one fault of a real server: "office" none; "quota" refuses a job as it is made ("Quota
+// limit reached."), "fussy" as its document comes ("Unsupported document-format"); "mute" never
+// answers a job; "locked" asks for a password (kUser, kPassword); "paused" is paused ("Paused").
 #pragma once
 
 #include <atomic>
@@ -15,22 +16,17 @@
 
 class FakePrintServer {
 public:
-    enum class Fault { kNone, kRefuseJob, kRefuseDocument, kSilentJob, kPassword, kPaused };
-    struct Queue {
-        std::string name;
-        Fault fault = Fault::kNone;
-        std::string reason;  // the refusal's words, or the paused queue's
-    };
-    // What kPassword queues take.
+    enum Mode { kAnswering, kMute };
+    // What "locked" takes.
     static constexpr const char* kUser = "tester";
     static constexpr const char* kPassword = "secret";
 
-    explicit FakePrintServer(std::vector<Queue> queues = {});
+    explicit FakePrintServer(Mode mode = kAnswering);
     ~FakePrintServer();
 
     // "127.0.0.1:port", as CUPS_SERVER has it.
     const std::string& Address() const { return m_address; }
-    // Whether anybody has connected to a server without queues.
+    // Whether anybody has connected to a mute server.
     bool Asked() const;
 
     struct Job {
@@ -46,7 +42,6 @@ private:
     bool Take(struct _http_s* http);
     bool Answer(struct _http_s* http, struct _ipp_s* request, std::string document);
 
-    const std::vector<Queue> m_queues;
     int m_listener = -1;
     std::string m_address;
     std::optional<std::string> m_previous;  // CUPS_SERVER before
