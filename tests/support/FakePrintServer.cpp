@@ -6,33 +6,30 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <map>
 
 namespace {
 
-enum class Fault { kNone, kRefuseJob, kRefuseDocument, kSilentJob, kPassword, kPaused };
-const struct Queue {
-    std::string name;
-    Fault fault;
-    const char* reason;  // the refusal's words, or the paused queue's
-} kQueues[] = {{"office", Fault::kNone, ""},
-               {"quota", Fault::kRefuseJob, "Quota limit reached."},
-               {"fussy", Fault::kRefuseDocument, "Unsupported document-format"},
-               {"mute", Fault::kSilentJob, ""},
-               {"locked", Fault::kPassword, ""},
-               {"paused", Fault::kPaused, "Paused"}};
+// The queues (FakePrintServer.h) and their words: a refusal's, or why the queue is paused.
+const std::map<std::string, const char*> kQueues = {{"office", ""},
+                                                    {"quota", "Quota limit reached."},
+                                                    {"fussy", "Unsupported document-format"},
+                                                    {"mute", ""},
+                                                    {"locked", ""},
+                                                    {"paused", "Paused"}};
 
-void AddQueue(ipp_t* response, const Queue& q, const std::string& address) {
+void AddQueue(ipp_t* response, const std::string& name, const char* reason, const std::string& address) {
     const char* const media[] = {"iso_a4_210x297mm", "iso_a3_297x420mm"};
-    const bool paused = q.fault == Fault::kPaused;
-    ippAddString(response, IPP_TAG_PRINTER, IPP_TAG_NAME, "printer-name", nullptr, q.name.c_str());
+    const bool paused = name == "paused";
+    ippAddString(response, IPP_TAG_PRINTER, IPP_TAG_NAME, "printer-name", nullptr, name.c_str());
     // Where libcups sends the queue's jobs.
-    const std::string uri = "ipp://" + address + "/printers/" + q.name;
+    const std::string uri = "ipp://" + address + "/printers/" + name;
     ippAddString(response, IPP_TAG_PRINTER, IPP_TAG_URI, "printer-uri-supported", nullptr, uri.c_str());
     ippAddBoolean(response, IPP_TAG_PRINTER, "printer-is-accepting-jobs", 1);
     ippAddInteger(response, IPP_TAG_PRINTER, IPP_TAG_ENUM, "printer-state",
                   paused ? IPP_PSTATE_STOPPED : IPP_PSTATE_IDLE);
     ippAddString(response, IPP_TAG_PRINTER, IPP_TAG_TEXT, "printer-state-message", nullptr,
-                 paused ? q.reason : "");
+                 paused ? reason : "");
     ippAddString(response, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "media-default", nullptr, media[0]);
     ippAddStrings(response, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "media-supported", 2, nullptr, media);
     ippAddSeparator(response);
@@ -129,31 +126,28 @@ bool FakePrintServer::Take(http_t* http) {
 bool FakePrintServer::Answer(http_t* http, ipp_t* request, std::string document) {
     ipp_attribute_t* uri = ippFindAttribute(request, "printer-uri", IPP_TAG_URI);
     const std::string named = uri ? ippGetString(uri, 0, nullptr) : "";
-    const Queue* queue = nullptr;
-    for (const Queue& q : kQueues)
-        if (named.substr(named.rfind('/') + 1) == q.name) queue = &q;
+    const auto queue = kQueues.find(named.substr(named.rfind('/') + 1));
+    const bool known = queue != kQueues.end();
     const ipp_op_t operation = ippGetOperation(request);
-    const bool job = queue && (operation == IPP_OP_CREATE_JOB || operation == IPP_OP_SEND_DOCUMENT);
-    const Fault fault = job ? queue->fault : Fault::kNone;
+    const bool job = known && (operation == IPP_OP_CREATE_JOB || operation == IPP_OP_SEND_DOCUMENT);
+    const std::string fault = job ? queue->first : "";
     // The password's pair, "tester:secret", as a client sends it.
-    const bool refused =
-        fault == Fault::kPassword &&
-        std::string(httpGetField(http, HTTP_FIELD_AUTHORIZATION)) != "Basic dGVzdGVyOnNlY3JldA==";
-    if (operation == IPP_OP_CREATE_JOB && fault == Fault::kSilentJob) return true;
+    const bool refused = fault == "locked" && std::string(httpGetField(http, HTTP_FIELD_AUTHORIZATION)) !=
+                                                  "Basic dGVzdGVyOnNlY3JldA==";
+    if (operation == IPP_OP_CREATE_JOB && fault == "mute") return true;
     ipp_t* response = ippNewResponse(request);
     const std::lock_guard<std::mutex> lock(m_mutex);
-    if (operation == IPP_OP_CUPS_GET_PRINTERS || (operation == IPP_OP_GET_PRINTER_ATTRIBUTES && queue)) {
-        for (const Queue& q : kQueues)
-            if (!queue || &q == queue) AddQueue(response, q, m_address);
+    if (operation == IPP_OP_CUPS_GET_PRINTERS || (operation == IPP_OP_GET_PRINTER_ATTRIBUTES && known)) {
+        for (const auto& [name, reason] : kQueues)
+            if (!known || name == queue->first) AddQueue(response, name, reason, m_address);
     } else if (!job || refused) {
         ippSetStatusCode(response,
                          operation == IPP_OP_CANCEL_JOB ? IPP_STATUS_OK : IPP_STATUS_ERROR_NOT_FOUND);
-    } else if (fault == Fault::kRefuseJob ||
-               (fault == Fault::kRefuseDocument && operation == IPP_OP_SEND_DOCUMENT)) {
+    } else if (fault == "quota" || (fault == "fussy" && operation == IPP_OP_SEND_DOCUMENT)) {
         ippSetStatusCode(response, IPP_STATUS_ERROR_NOT_POSSIBLE);
-        ippAddString(response, IPP_TAG_OPERATION, IPP_TAG_TEXT, "status-message", nullptr, queue->reason);
+        ippAddString(response, IPP_TAG_OPERATION, IPP_TAG_TEXT, "status-message", nullptr, queue->second);
     } else if (operation == IPP_OP_CREATE_JOB) {
-        Job& made = m_jobs.emplace_back(Job{queue->name, {}, {}});
+        Job& made = m_jobs.emplace_back();
         for (ipp_attribute_t* a = ippFirstAttribute(request); a; a = ippNextAttribute(request)) {
             char value[1024];
             ippAttributeString(a, value, sizeof value);

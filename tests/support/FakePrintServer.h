@@ -30,7 +30,6 @@ public:
     bool Asked() const;
 
     struct Job {
-        std::string queue;
         std::map<std::string, std::string> attributes;  // the job's, as ippAttributeString gives them
         std::string document;                           // once the server took it whole
     };
