@@ -38,16 +38,13 @@ void AddQueue(ipp_t* response, const std::string& name, const char* reason, cons
 }  // namespace
 
 FakePrintServer::FakePrintServer(Mode mode) {
-    m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    http_addr_t address{};
+    address.ipv4.sin_family = AF_INET;
+    address.ipv4.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    m_listener = httpAddrListen(&address, 0);  // a port of the system's choice
     socklen_t length = sizeof address;
-    if (m_listener < 0 || bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(m_listener, 64) != 0 ||
-        getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        std::abort();
-    m_address = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    if (m_listener < 0 || getsockname(m_listener, &address.addr, &length) != 0) std::abort();
+    m_address = "127.0.0.1:" + std::to_string(httpAddrPort(&address));
     if (const char* previous = std::getenv("CUPS_SERVER")) m_previous = previous;
     setenv("CUPS_SERVER", m_address.c_str(), 1);
     // A mute one only listens: the system completes the connections, and nobody reads one.
