@@ -2,6 +2,7 @@
 // failing status and no file, whatever the reading asks.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "platform/SaveTemporaries.h"
 #include "platform/Strings.h"
@@ -118,8 +119,8 @@ TEST_F(CommandLineProgram, APrintersJobEndsWithTheServersWord) {
 }
 
 // Before, a PDF the disk could not hold was reported as printed and the old one was cut; every print
-// waited on a print server that never answers, even one into a PDF file; and without a display the
-// program aborted.
+// waited on a print server that never answers, even one into a PDF file; without a display the
+// program aborted; and a settings file that is a pipe kept the start waiting for ever.
 TEST_F(CommandLineProgram, APdfNeedsNoPrintServerNorDisplayAndIsWrittenWholeOrTold) {
     const std::string drawing = WriteCross("plan.qfd"), pdf = dir + "/out.pdf", err = dir + "/stderr.txt";
     const FakePrintServer mute(FakePrintServer::kMute);
@@ -131,7 +132,13 @@ TEST_F(CommandLineProgram, APdfNeedsNoPrintServerNorDisplayAndIsWrittenWholeOrTo
     const auto run = [&](const std::vector<std::string>& args, const std::vector<std::string>& environment) {
         return RunProgram(args, environment, std::chrono::seconds(120), err);
     };
+    fs::create_directories(config + "/kel-vo");
+    ASSERT_EQ(::mkfifo(SettingsFile().c_str(), 0600), 0);
     ASSERT_EQ(run(toPdf, headless), 0) << ReadFile(err);
+    // The settings are told unread, and the pipe is left as it was.
+    EXPECT_NE(ReadFile(err).find(AfxLoadString(IDS_SETTINGS_NOT_SAVED)), std::string::npos) << ReadFile(err);
+    EXPECT_TRUE(fs::is_fifo(SettingsFile()));
+    fs::remove(SettingsFile());
     const std::size_t whole = ReadFile(pdf).size();
     EXPECT_EQ(ReadFile(pdf).substr(0, 4), "%PDF");
     EXPECT_FALSE(mute.Asked());
