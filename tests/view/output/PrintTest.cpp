@@ -2,7 +2,6 @@
 // size and a known line measured in the file; the print factor; black and white; the print
 // dialog's check box; preview.
 #include <QApplication>
-#include <QDialog>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QTest>
@@ -380,7 +379,7 @@ TEST_F(Printing, PreviewRendersThePageAndHidesTheBarsMeanwhile) {
 TEST_F(Printing, ThePreviewsButtonsAnswerAltAndTheirLetter) {
     double shown = 0, smaller = 0;
     QTimer::singleShot(0, [&] {
-        auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QWidget* window = QApplication::activeModalWidget();
         auto* preview = window->findChild<QPrintPreviewWidget*>();
         window->activateWindow();
         QApplication::processEvents();
@@ -389,7 +388,7 @@ TEST_F(Printing, ThePreviewsButtonsAnswerAltAndTheirLetter) {
         QTest::keyClick(window, Qt::Key_O, Qt::AltModifier);
         smaller = preview->zoomFactor();
         QTest::keyClick(window, Qt::Key_P, Qt::AltModifier);
-        if (window->isVisible()) window->reject();  // the test ends either way
+        if (window->isVisible()) window->close();  // the test ends either way
     });
     const auto blank = [](CDC&, int) {};
     EXPECT_EQ(RunPrintPreview(1, blank, nullptr), IDOK);
