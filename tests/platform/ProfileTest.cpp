@@ -119,9 +119,9 @@ TEST_F(UserProfile, ReadsAndWritesTheFileAsTheToolkitsSettingsDoAndKeepsEveryByt
         return v.typeId() == QMetaType::QByteArray ? v.toByteArray().toStdString()
                                                    : v.toString().toStdString();
     };
-    const auto key = [](const char* section, const char* entry) {
-        const QString group = QString::fromUtf8(section).replace('\\', '/');
-        return (group.isEmpty() ? QString() : group + '/') + QString::fromUtf8(entry);
+    // The toolkit's key: a leading slash is dropped.
+    const auto key = [](const auto& row) {
+        return QString::fromUtf8(std::string(row.section) + '/' + row.entry).replace('\\', '/');
     };
     const auto expectRows = [&](CProfile& profile) {
         for (const auto& row : rows) {
@@ -133,7 +133,7 @@ TEST_F(UserProfile, ReadsAndWritesTheFileAsTheToolkitsSettingsDoAndKeepsEveryByt
     {
         QSettings old(QString::fromStdString(file), QSettings::IniFormat);
         for (const auto& row : rows)
-            old.setValue(key(row.section, row.entry), row.value);
+            old.setValue(key(row), row.value);
     }
     expectRows(*CreateUserProfile());
 
@@ -151,7 +151,7 @@ TEST_F(UserProfile, ReadsAndWritesTheFileAsTheToolkitsSettingsDoAndKeepsEveryByt
     }
     const QSettings toolkit(QString::fromStdString(file), QSettings::IniFormat);
     for (const auto& row : rows)
-        EXPECT_EQ(text(toolkit.value(key(row.section, row.entry))), text(row.value)) << row.entry;
+        EXPECT_EQ(text(toolkit.value(key(row))), text(row.value)) << row.entry;
     auto p = CreateUserProfile();
     expectRows(*p);
     EXPECT_EQ(p->GetProfileString("Recent File List", "File2"), stray);
