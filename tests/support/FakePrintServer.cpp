@@ -108,14 +108,12 @@ bool FakePrintServer::Take(http_t* http) {
         (httpGetExpect(http) == HTTP_STATUS_CONTINUE && httpWriteResponse(http, HTTP_STATUS_CONTINUE) < 0))
         return false;
     ipp_t* request = ippNew();
-    ipp_state_t read;
-    while ((read = ippRead(http, request)) != IPP_STATE_DATA && read != IPP_STATE_ERROR) {
-    }
+    const bool read = ippRead(http, request) == IPP_STATE_DATA;  // whole: the connection blocks
     std::string document;
     char buffer[8192];
-    for (ssize_t n; read == IPP_STATE_DATA && (n = httpRead2(http, buffer, sizeof buffer)) > 0;)
+    for (ssize_t n; read && (n = httpRead2(http, buffer, sizeof buffer)) > 0;)
         document.append(buffer, static_cast<std::size_t>(n));
-    const bool answered = read == IPP_STATE_DATA && Answer(http, request, std::move(document));
+    const bool answered = read && Answer(http, request, std::move(document));
     ippDelete(request);
     return answered;
 }
