@@ -169,15 +169,14 @@ TEST_F(UserProfile, ReadsAndWritesTheFileAsTheToolkitsSettingsDoAndKeepsEveryByt
 TEST_F(UserProfile, ReadsWithoutACopyAndNeverWritesOverAFileItCouldNotRead) {
     std::ofstream(file) << "[OPION]\nUNDOCOUNT=50\nSAVEBACKUPMODE=1\n\n[X]\nlong=" << std::string(4000, 'x')
                         << "\n";
-    rlimit limit{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-    if (limit.rlim_max < 2048) GTEST_SKIP() << "a file size limit below 2 KB";
+    rlimit kept{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &kept), 0);
+    if (kept.rlim_max < 2048) GTEST_SKIP() << "a file size limit below 2 KB";
     {
         MessageBoxRecorder boxes;
         const auto signal = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit kept = limit;
-        limit.rlim_cur = 2048;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit small{2048, kept.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &small);
         auto p = CreateUserProfile();
         ::setrlimit(RLIMIT_FSIZE, &kept);
         std::signal(SIGXFSZ, signal);
