@@ -20,16 +20,14 @@ const std::map<std::string, const char*> kQueues = {{"office", ""},
 
 void AddQueue(ipp_t* response, const std::string& name, const char* reason, const std::string& address) {
     const char* const media[] = {"iso_a4_210x297mm", "iso_a3_297x420mm"};
-    const bool paused = name == "paused";
     ippAddString(response, IPP_TAG_PRINTER, IPP_TAG_NAME, "printer-name", nullptr, name.c_str());
     // Where libcups sends the queue's jobs.
     const std::string uri = "ipp://" + address + "/printers/" + name;
     ippAddString(response, IPP_TAG_PRINTER, IPP_TAG_URI, "printer-uri-supported", nullptr, uri.c_str());
-    ippAddBoolean(response, IPP_TAG_PRINTER, "printer-is-accepting-jobs", 1);
-    ippAddInteger(response, IPP_TAG_PRINTER, IPP_TAG_ENUM, "printer-state",
-                  paused ? IPP_PSTATE_STOPPED : IPP_PSTATE_IDLE);
-    ippAddString(response, IPP_TAG_PRINTER, IPP_TAG_TEXT, "printer-state-message", nullptr,
-                 paused ? reason : "");
+    if (name == "paused") {
+        ippAddInteger(response, IPP_TAG_PRINTER, IPP_TAG_ENUM, "printer-state", IPP_PSTATE_STOPPED);
+        ippAddString(response, IPP_TAG_PRINTER, IPP_TAG_TEXT, "printer-state-message", nullptr, reason);
+    }
     ippAddString(response, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "media-default", nullptr, media[0]);
     ippAddStrings(response, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "media-supported", 2, nullptr, media);
     ippAddSeparator(response);
