@@ -339,9 +339,7 @@ TEST_F(Shell, AFileThatCannotBeOpenedIsReportedAndTheDrawingStays) {
 // Before, a drawing that a killed save left mixed opened without a word, and the whole old content
 // lay in a private temporary file that the next save removed.
 TEST_F(Shell, ADrawingAnUnfinishedSaveLeftTellsOfTheOldContentBesideItAndOffersIt) {
-    const std::string dir = MakeTempDir("app-unfinished");
-    const std::string path = dir + "/plan.qfd";
-    const std::string kept = path + ".before-save";
+    const std::string path = MakeTempDir("app-unfinished") + "/plan.qfd", kept = path + ".before-save";
     AddShapes(Doc());
     ASSERT_TRUE(Doc()->OnSaveDocument(kept));  // the whole old drawing
     ASSERT_TRUE(app.NewDocument());
@@ -356,8 +354,7 @@ TEST_F(Shell, ADrawingAnUnfinishedSaveLeftTellsOfTheOldContentBesideItAndOffersI
         ::testing::internal::CaptureStderr();
         ASSERT_TRUE(app.OpenDocumentFile(path));
         const std::string err = ::testing::internal::GetCapturedStderr();
-        if (answer == IDABORT)
-            EXPECT_EQ(err.find("[いいえ]\n"), err.size() - std::string("[いいえ]\n").size());
+        if (answer == IDABORT) EXPECT_TRUE(err.ends_with("[いいえ]\n")) << err;
         ASSERT_EQ(boxes.Messages().size(), answer == IDABORT ? 0u : 1u);
         if (answer != IDABORT)
             EXPECT_EQ(boxes.Messages()[0].text, AfxFormatString2(IDS_UNFINISHED_SAVE, path, kept));

@@ -2,6 +2,7 @@
 // failing status and no file, whatever the reading asks.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "platform/SaveTemporaries.h"
 #include "platform/Strings.h"
@@ -9,7 +10,6 @@
 #include "tests/app/ShellTestSupport.h"
 #include "tests/interchange/DxfTestSupport.h"
 #include "tests/support/FakePrintServer.h"
-#include "tests/support/MutePrintServer.h"
 
 namespace {
 
@@ -80,49 +80,50 @@ TEST_F(CommandLineProgram, PrintingEverySampleEndsByItselfWithAPdfOrAFailingStat
 }
 
 // Before, a job the server refused ended with 0 and no word, and a queue that asks for a password
-// kept the print waiting for a box nobody could see.
+// kept the print waiting for a box nobody could see; the toolkit's options and their values named the
+// drawing ("Fusion" could not be found).
 TEST_F(CommandLineProgram, APrintersJobEndsWithTheServersWord) {
-    using Fault = FakePrintServer::Fault;
-    const FakePrintServer server({{"office", Fault::kNone, ""},
-                                  {"quota", Fault::kRefuseJob, "Quota limit reached."},
-                                  {"locked", Fault::kPassword, ""},
-                                  {"paused", Fault::kPaused, ""}});
-    struct Row {
+    const FakePrintServer server;
+    const struct {
         const char* queue;
+        std::vector<std::string> options;  // the toolkit's
         int status;
         std::string told;
-    };
-    const Row rows[] = {
-        {"office", 0, ""},
-        {"quota", 1, AfxFormatString1(IDS_PRINTER_REFUSES_JOBS, "quota") + " Quota limit reached."},
-        {"locked", 1, AfxFormatString1(IDS_PRINTER_WANTS_PASSWORD, "locked")},
-        {"paused", 0, AfxFormatString1(IDS_PRINTER_PAUSED, "paused")},
+    } rows[] = {
+        {"office", {"-style", "Fusion", "-platform", "offscreen", "--reverse"}, 0, ""},
+        {"quota",
+         {"-stylesheet", "dark.qss"},
+         1,
+         AfxFormatString1(IDS_PRINTER_REFUSES_JOBS, "quota") + " Quota limit reached."},
+        {"locked", {"-qwindowtitle", "t"}, 1, AfxFormatString1(IDS_PRINTER_WANTS_PASSWORD, "locked")},
+        {"paused", {}, 0, AfxFormatString1(IDS_PRINTER_PAUSED, "paused")},
     };
     const std::string drawing = WriteCross("plan.qfd"), err = dir + "/stderr.txt";
     std::vector<std::string> env = ProgramEnvironment();
     env.push_back("CUPS_SERVER=" + server.Address());
     std::erase(env, "QT_QPA_PLATFORM=offscreen");
-    for (const Row& row : rows) {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.queue);
         const std::size_t jobs = server.Jobs().size();
+        std::vector<std::string> args{TESSARAY_PROGRAM};
+        args.insert(args.end(), row.options.begin(), row.options.end());
+        args.insert(args.end(), {"-pt", drawing, row.queue});
         // Nobody answers a password box here: a print that waits for one is killed.
-        const int status =
-            RunProgram({TESSARAY_PROGRAM, "-pt", drawing, row.queue}, env, std::chrono::seconds(60), err);
-        EXPECT_EQ(status, row.status) << ReadFile(err);
+        EXPECT_EQ(RunProgram(args, env, std::chrono::seconds(60), err), row.status) << ReadFile(err);
         const std::string told = ReadFile(err);
         EXPECT_EQ(told.empty(), row.told.empty()) << told;
         EXPECT_NE(told.find(row.told), std::string::npos) << told;
         const std::vector<FakePrintServer::Job> made = server.Jobs();
-        EXPECT_EQ(made.size() > jobs && made.back().complete, row.status == 0);
+        EXPECT_EQ(made.size() > jobs && !made.back().document.empty(), row.status == 0);
     }
 }
 
 // Before, a PDF the disk could not hold was reported as printed and the old one was cut; every print
-// waited on a print server that never answers, even one into a PDF file; and without a display the
-// program aborted.
+// waited on a print server that never answers, even one into a PDF file; without a display the
+// program aborted; and a settings file that is a pipe kept the start waiting for ever.
 TEST_F(CommandLineProgram, APdfNeedsNoPrintServerNorDisplayAndIsWrittenWholeOrTold) {
     const std::string drawing = WriteCross("plan.qfd"), pdf = dir + "/out.pdf", err = dir + "/stderr.txt";
-    const MutePrintServer mute;
+    const FakePrintServer mute(FakePrintServer::kMute);
     std::vector<std::string> env = ProgramEnvironment();
     env.push_back("CUPS_SERVER=" + mute.Address());
     std::vector<std::string> headless = env;
@@ -131,7 +132,13 @@ TEST_F(CommandLineProgram, APdfNeedsNoPrintServerNorDisplayAndIsWrittenWholeOrTo
     const auto run = [&](const std::vector<std::string>& args, const std::vector<std::string>& environment) {
         return RunProgram(args, environment, std::chrono::seconds(120), err);
     };
+    fs::create_directories(config + "/kel-vo");
+    ASSERT_EQ(::mkfifo(SettingsFile().c_str(), 0600), 0);
     ASSERT_EQ(run(toPdf, headless), 0) << ReadFile(err);
+    // The settings are told unread, and the pipe is left as it was.
+    EXPECT_NE(ReadFile(err).find(AfxLoadString(IDS_SETTINGS_NOT_SAVED)), std::string::npos) << ReadFile(err);
+    EXPECT_TRUE(fs::is_fifo(SettingsFile()));
+    fs::remove(SettingsFile());
     const std::size_t whole = ReadFile(pdf).size();
     EXPECT_EQ(ReadFile(pdf).substr(0, 4), "%PDF");
     EXPECT_FALSE(mute.Asked());
@@ -162,21 +169,6 @@ TEST_F(CommandLineProgram, APdfNeedsNoPrintServerNorDisplayAndIsWrittenWholeOrTo
     EXPECT_NE(ReadFile(err).find(AfxFormatString1(IDS_PRINTER_NO_ANSWER, mute.Address())), std::string::npos)
         << ReadFile(err);
     EXPECT_EQ(ReadFile(dir + "/plan.pdf").substr(0, 4), "%PDF");
-}
-
-// Before, the toolkit's options and their values named the drawing: "Fusion" could not be found.
-TEST_F(CommandLineProgram, TheToolkitsOwnOptionsNameNoDrawing) {
-    const std::string drawing = WriteCross("plan.qfd"), pdf = dir + "/out.pdf", err = dir + "/stderr.txt";
-    std::vector<std::string> headless = ProgramEnvironment();
-    std::erase(headless, "QT_QPA_PLATFORM=offscreen");
-    for (std::vector<std::string> args :
-         std::vector<std::vector<std::string>>{{"-style", "Fusion"},
-                                               {"-platform", "offscreen", "--reverse"},
-                                               {"-stylesheet", "dark.qss", "-qwindowtitle", "t"}}) {
-        args.insert(args.begin(), TESSARAY_PROGRAM);
-        args.insert(args.end(), {"-pt", drawing, pdf});
-        EXPECT_EQ(RunProgram(args, headless, std::chrono::seconds(120), err), 0) << args[1] << ReadFile(err);
-    }
 }
 
 }  // namespace

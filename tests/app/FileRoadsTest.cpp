@@ -103,7 +103,9 @@ TEST_F(FileRoads, EveryWriterFollowsLinksKeepsModeOwnerAndGroupAndLeavesAReadOnl
             EXPECT_EQ(ReadFile(file) == "old", readOnly);
             if (hardLink) EXPECT_EQ(ReadFile(file + "-name"), ReadFile(file));
             EXPECT_EQ(AclOf(file), aclBefore);
-            if (acl) EXPECT_EQ(AttributeOf(file, "user.project"), "alpha");
+            char project[8];
+            const ssize_t length = ::getxattr(file.c_str(), "user.project", project, sizeof project);
+            EXPECT_EQ(std::string(project, std::max<ssize_t>(length, 0)), acl ? "alpha" : "");
             struct stat st {};
             ASSERT_EQ(::stat(file.c_str(), &st), 0);
             EXPECT_EQ(st.st_mode & 07777, perms);

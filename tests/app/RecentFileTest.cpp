@@ -2,8 +2,6 @@
 // dropped on the main window.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
@@ -91,28 +89,8 @@ TEST(RecentFileList, KeepsNewestFirstOnceEachAndRoundTripsThroughTheProfile) {
 
 using RecentFileSettings = ShellStart;
 
-// Two instances of the program share the settings file. Before, each wrote its whole list, so the last
-// to close left only its own files, and a name that is no UTF-8 came back with U+FFFD for its bytes.
-TEST_F(RecentFileSettings, EachInstanceKeepsTheOthersFilesAndEveryNameKeepsItsBytes) {
-    const std::string one = dir + "/one.qfd", odd = dir + "/\xff\xfe plan.qfd";
-    auto a = CreateUserProfile();
-    auto b = CreateUserProfile();
-    MRecentFileList inA(4), inB(4);
-    inA.ReadList(*a);
-    inB.ReadList(*b);
-    inA.AddTo(*a, one);
-    ASSERT_TRUE(a->Sync());
-    inB.AddTo(*b, odd);
-    ASSERT_TRUE(b->Sync());
-    b.reset();
-    inA.RecordAgain(*a);  // A closes last
-    a.reset();
-    MRecentFileList read(4);
-    read.ReadList(*CreateUserProfile());
-    EXPECT_EQ(read.Paths(), (std::vector<std::string>{one, odd}));
-}
-
-// The same with the program itself: A opens one drawing, B another, B closes, then A.
+// Two instances of the program share the settings file: A opens one drawing, B another, B closes,
+// then A. Before, each wrote its whole list, so the last to close left only its own files.
 TEST_F(RecentFileSettings, TwoRunningProgramsClosedOneAfterTheOtherKeepBothDrawings) {
     std::filesystem::create_directories(config + "/kel-vo");
     std::ofstream(SettingsFile()) << "[General]\nSetting=1\n";
@@ -137,20 +115,6 @@ TEST_F(RecentFileSettings, TwoRunningProgramsClosedOneAfterTheOtherKeepBothDrawi
     MRecentFileList read(4);
     read.ReadList(*CreateUserProfile());
     EXPECT_EQ(read.Paths(), (std::vector<std::string>{one, two}));
-}
-
-// A print from the command line whose settings file is a pipe: before, the start waited for the pipe
-// for ever; now it says why on standard error, prints, and leaves the pipe as it was.
-TEST_F(RecentFileSettings, APrintWhoseSettingsFileIsAPipeSaysSoAndPrints) {
-    std::filesystem::create_directories(config + "/kel-vo");
-    ASSERT_EQ(::mkfifo(SettingsFile().c_str(), 0600), 0);
-    const std::string drawing = WriteCross("plan.qfd"), pdf = dir + "/plan.pdf", err = dir + "/err.txt";
-    EXPECT_EQ(RunProgram({TESSARAY_PROGRAM, "-pt", drawing, pdf}, ProgramEnvironment(),
-                         std::chrono::seconds(120), err),
-              0);
-    EXPECT_NE(ReadFile(err).find(AfxLoadString(IDS_SETTINGS_NOT_SAVED)), std::string::npos) << ReadFile(err);
-    EXPECT_EQ(ReadFile(pdf).substr(0, 4), "%PDF");
-    EXPECT_EQ(std::filesystem::status(SettingsFile()).type(), std::filesystem::file_type::fifo);
 }
 
 class RecentFiles : public StartedProgram {

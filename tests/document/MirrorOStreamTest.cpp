@@ -329,8 +329,7 @@ TEST(MirrorOStream, NormalModeWritesTheTargetDirectly) {
 // The copy of an unfinished write is the only whole old content: no write replaces it unless the
 // user was told of it at open, and no save takes it for a stale temporary.
 TEST(MirrorOStream, AFileInTheBackupsPlaceIsReplacedOnlyWhenTheUserWasToldOfIt) {
-    const std::string dir = MakeTempDir("mirror_kept_taken");
-    const std::string target = dir + "/plan.qfd", kept = target + ".before-save";
+    const std::string target = MakeTempDir("mirror_kept_taken") + "/plan.qfd", kept = target + ".before-save";
     const struct {
         bool told, changedSince;
         int mode;

@@ -3,7 +3,6 @@
 
 #include <cerrno>
 #include <fstream>
-#include <functional>
 #include <iterator>
 
 #include "document/ClassRegistry.h"
@@ -332,47 +331,40 @@ TEST_F(PartsTest, ListsAreSavedAndLoadedThroughFiles) {
 // renamed since the list read it; this side's change wins where both changed one part.
 TEST_F(PartsTest, TwoListsOverOneFileKeepEachOthersChanges) {
     const std::string path = MakeTempDir("PartsTwoInstances") + "/shared.qfp";
-    using Change = std::function<void(MCadPartsList&)>;
-    const auto add = [this](const char* name, double length) -> Change {
-        return [=, this](MCadPartsList& list) { list.Add(Part(name, Line(0, 0, length, 0))); };
-    };
-    const auto find = [](MCadPartsList& list, const std::string& name) {
-        for (int i = 0; i < list.GetSize(); ++i)
-            if (list.GetAt(i)->m_name == name) return i;
-        return -1;
-    };
-    const auto remove = [find](const char* name) -> Change {
-        return [=](MCadPartsList& list) {
-            const int i = find(list, name);
-            delete list.GetAt(i);
-            list.RemoveAt(i);
-        };
-    };
-    const auto rename = [find](const char* from, const char* to) -> Change {
-        return [=](MCadPartsList& list) { list.GetAt(find(list, from))->m_name = to; };
+    // "+N" adds a part N (of a content of its own), "-N" removes it, "N>M" renames it, "=M" the list.
+    const auto change = [this](MCadPartsList& list, const std::string& what) {
+        const std::size_t arrow = what.find('>');
+        const std::string name = arrow == std::string::npos ? what.substr(1) : what.substr(0, arrow);
+        int at = 0;
+        while (at < list.GetSize() && list.GetAt(at)->m_name != name)
+            ++at;
+        if (what[0] == '+') {
+            list.Add(Part(name, Line(0, 0, name.back(), 0)));
+        } else if (what[0] == '-') {
+            delete list.GetAt(at);
+            list.RemoveAt(at);
+        } else if (what[0] == '=') {
+            list.SetName(name);
+        } else {
+            list.GetAt(at)->m_name = what.substr(arrow + 1);
+        }
     };
     const auto names = [](const MCadPartsList& list) {
-        std::vector<std::string> names{list.GetName()};
+        std::string names = list.GetName();
         for (int i = 0; i < list.GetSize(); ++i)
-            names.push_back(list.GetAt(i)->m_name);
+            names += " " + list.GetAt(i)->m_name;
         return names;
     };
-    using Names = std::vector<std::string>;
     const struct {
-        const char* what;
-        Change first, second;
-        Names expected;
+        const char *what, *first, *second, *expected;
     } rows[] = {
-        {"both add", add("FromA", 5), add("FromB", 6), {"list", "P1", "P2", "FromA", "FromB"}},
-        {"removed there", remove("P1"), add("FromB", 6), {"list", "P2", "FromB"}},
-        {"removed here", add("FromA", 5), remove("P2"), {"list", "P1", "FromA"}},
-        {"renamed on both sides", rename("P1", "A1"), rename("P2", "B2"), {"list", "A1", "B2"}},
-        {"one renamed on both sides", rename("P1", "A1"), rename("P1", "B1"), {"list", "B1", "P2"}},
-        {"renamed here, removed there", remove("P1"), rename("P1", "B1"), {"list", "P2", "B1"}},
-        {"the list renamed there",
-         [](MCadPartsList& list) { list.SetName("A's"); },
-         add("FromB", 6),
-         {"A's", "P1", "P2", "FromB"}},
+        {"both add", "+FromA", "+FromB", "list P1 P2 FromA FromB"},
+        {"removed there", "-P1", "+FromB", "list P2 FromB"},
+        {"removed here", "+FromA", "-P2", "list P1 FromA"},
+        {"renamed on both sides", "P1>A1", "P2>B2", "list A1 B2"},
+        {"one renamed on both sides", "P1>A1", "P1>B1", "list B1 P2"},
+        {"renamed here, removed there", "-P1", "P1>B1", "list P2 B1"},
+        {"the list renamed there", "=A's", "+FromB", "A's P1 P2 FromB"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -384,11 +376,11 @@ TEST_F(PartsTest, TwoListsOverOneFileKeepEachOthersChanges) {
         MCadPartsList first, second;
         LoadPartsListFile(first, path);
         LoadPartsListFile(second, path);
-        row.first(first);
+        change(first, row.first);
         bool tookIn = true;
         ASSERT_TRUE(SavePartsListFile(first, &tookIn));
         EXPECT_FALSE(tookIn);
-        row.second(second);
+        change(second, row.second);
         ASSERT_TRUE(SavePartsListFile(second, &tookIn));
         EXPECT_TRUE(tookIn);
         EXPECT_EQ(names(second), row.expected);
@@ -404,10 +396,10 @@ TEST_F(PartsTest, TwoListsOverOneFileKeepEachOthersChanges) {
     MCadPartsList first, second;
     LoadPartsListFile(first, path);
     LoadPartsListFile(second, path);
-    add("FromA", 5)(first);
+    change(first, "+FromA");
     ASSERT_TRUE(SavePartsListFile(first));
-    rename("P1", "B1")(second);
-    const Names before = names(second);
+    change(second, "P1>B1");
+    const std::string before = names(second);
     const MCadParts* kept = second.GetAt(0);
     const CSafeFile::StepHook previous =
         CSafeFile::SetStepHook([](CSafeFile::Step step) { return step == CSafeFile::kStepWrite ? EIO : 0; });

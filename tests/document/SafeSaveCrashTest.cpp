@@ -77,17 +77,16 @@ int NoteStep(MMirrorOStream::Step step) {
     return 0;
 }
 
-// Who saves: the test's own user over its own drawing, or a member of the folder's group (uid 1500
-// in group 1700) over a colleague's (uid 1600).
-enum Saver { kOwner, kGroupMember };
+// Who saves in the children: the test's own user over its own drawing, or a member of the folder's
+// group (uid 1500 in group 1700) over a colleague's (uid 1600).
+bool g_byMember = false;
 constexpr uid_t kMember = 1500, kColleague = 1600;
 constexpr gid_t kTeam = 1700;
 
 // Becomes the saver in a child; false when it cannot.
-bool BecomeSaver(Saver saver) {
-    if (saver == kOwner) return true;
+bool BecomeSaver() {
     const gid_t groups[] = {kTeam};
-    return ::setgroups(1, groups) == 0 && ::setgid(kMember) == 0 && ::setuid(kMember) == 0;
+    return !g_byMember || (::setgroups(1, groups) == 0 && ::setgid(kMember) == 0 && ::setuid(kMember) == 0);
 }
 
 // The span of a save in a child, in microseconds after the fork: from the temporary file's opening
@@ -98,7 +97,7 @@ struct SaveSpan {
 };
 
 // Saves doc to target in a child left to finish; false when the child failed.
-bool TimeSaveInChild(MTessarayDoc& doc, const std::string& target, Saver saver, SaveSpan& span) {
+bool TimeSaveInChild(MTessarayDoc& doc, const std::string& target, SaveSpan& span) {
     int fds[2];
     if (::pipe(fds) != 0) return false;
     const std::int64_t start = Now();
@@ -107,7 +106,7 @@ bool TimeSaveInChild(MTessarayDoc& doc, const std::string& target, Saver saver, 
     if (pid == 0) {
         ::close(fds[0]);
         MMirrorOStream::SetStepHook(&NoteStep);
-        const bool saved = BecomeSaver(saver) && doc.OnSaveDocument(target);
+        const bool saved = BecomeSaver() && doc.OnSaveDocument(target);
         const std::int64_t times[2] = {g_openedAt, Now()};
         const bool sent = ::write(fds[1], times, sizeof times) == static_cast<ssize_t>(sizeof times);
         ::_exit(saved && sent ? 0 : 3);
@@ -126,8 +125,7 @@ bool TimeSaveInChild(MTessarayDoc& doc, const std::string& target, Saver saver, 
 
 // Forks a child that saves doc to target; the parent kills it after delay (or the child kills itself
 // at a step of the save when step >= 0). Returns whether the child finished the save.
-bool SaveInChild(MTessarayDoc& doc, const std::string& target, Saver saver, std::chrono::microseconds delay,
-                 int step) {
+bool SaveInChild(MTessarayDoc& doc, const std::string& target, std::chrono::microseconds delay, int step) {
     const pid_t pid = ::fork();
     if (pid < 0) return false;
     if (pid == 0) {
@@ -136,7 +134,7 @@ bool SaveInChild(MTessarayDoc& doc, const std::string& target, Saver saver, std:
             g_stepCount = 0;
             MMirrorOStream::SetStepHook(&KillAtStep);
         }
-        ::_exit(BecomeSaver(saver) && doc.OnSaveDocument(target) ? 0 : 3);
+        ::_exit(BecomeSaver() && doc.OnSaveDocument(target) ? 0 : 3);
     }
     if (step < 0) {
         std::this_thread::sleep_for(delay);
@@ -157,16 +155,16 @@ bool TemporaryFileOf(const std::string& target) {
 
 class SafeSaveCrash : public DocumentTest {
 protected:
-    void Run(int mode, int randomPoints, Saver who = kOwner) {
-        saver = who;
-        if (saver == kGroupMember && ::geteuid() != 0)
+    void Run(int mode, int randomPoints, bool byMember = false) {
+        g_byMember = byMember;
+        if (byMember && ::geteuid() != 0)
             GTEST_SKIP() << "a save by another user of the group needs root to become that user";
         GetOptionRecord().m_saveBackupMode = mode;
-        dir = MakeTempDir("crash_" + std::to_string(mode) + "_" + std::to_string(saver));
+        dir = MakeTempDir("crash_" + std::to_string(mode) + (byMember ? "_member" : ""));
         target = dir + "/plan.qfd";
         backup = dir + "/plan.XBK";
         kept = InPlaceBackupPathOf(target);
-        if (saver == kGroupMember) {
+        if (byMember) {
             // The team's folder: its files take its group.
             ASSERT_EQ(::chown(dir.c_str(), 0, kTeam), 0);
             ASSERT_EQ(::chmod(dir.c_str(), 02775), 0);
@@ -198,7 +196,7 @@ protected:
             // The span of a save, measured again every few kills as the machine's load changes.
             if (random && (point - stepPoints) % 8 == 0) {
                 Reset();
-                ASSERT_TRUE(TimeSaveInChild(newDoc, target, saver, span)) << "kill point " << point;
+                ASSERT_TRUE(TimeSaveInChild(newDoc, target, span)) << "kill point " << point;
                 ASSERT_TRUE(ReadBytes(target) == newBytes);
                 ++timings;
             }
@@ -208,7 +206,7 @@ protected:
                 // Between the temporary file's opening and the save's end.
                 std::uniform_real_distribution<double> moments(span.open, span.end);
                 const auto delay = std::chrono::microseconds(static_cast<long>(moments(rng) * aim));
-                done = SaveInChild(newDoc, target, saver, delay, -1);
+                done = SaveInChild(newDoc, target, delay, -1);
                 if (!done && TemporaryFileOf(target)) {
                     ++inside;
                 } else if (done) {
@@ -217,7 +215,7 @@ protected:
                     aim = std::min(4.0, aim * 1.1);
                 }
             } else {
-                done = SaveInChild(newDoc, target, saver, {}, point);
+                done = SaveInChild(newDoc, target, {}, point);
             }
             (done ? finished : interrupted)++;
             CheckFiles(mode, point, done);
@@ -229,11 +227,11 @@ protected:
         std::printf(
             "mode %d%s: %d kills, %d inside the save (%d required), %d saves finished, %d left a mixture "
             "beside the old content; the last save lived %ld-%ld us after the fork (measured %d times)\n",
-            mode, saver == kGroupMember ? " by a group member" : "", interrupted, inside, required, finished,
-            mixed, span.open, span.end, timings);
+            mode, byMember ? " by a group member" : "", interrupted, inside, required, finished, mixed,
+            span.open, span.end, timings);
         EXPECT_GE(inside, required);
         // The kills at each piece copied over the old file leave mixtures: the test can fail.
-        if (mode == MMirrorOStream::kNormal || saver == kGroupMember) EXPECT_GT(mixed, 0);
+        if (mode == MMirrorOStream::kNormal || byMember) EXPECT_GT(mixed, 0);
         EXPECT_GT(interrupted, 0);
         EXPECT_GT(finished, 0);
     }
@@ -252,7 +250,7 @@ protected:
         WriteBytes(target, oldBytes);
         WriteBytes(backup, olderBackup);
         // One more reader, whose execute right the mask takes away.
-        if (saver == kGroupMember) {
+        if (g_byMember) {
             ASSERT_EQ(::chown(target.c_str(), kColleague, kTeam), 0);
             ASSERT_TRUE(SetAcl(target, "u::rw-,u:1800:rwx,g::rw-,m::rw-,o::r--"));
         }
@@ -266,8 +264,8 @@ protected:
             // Compared as booleans: a failure must not print megabytes of drawing.
             ASSERT_TRUE(ReadBytes(kept) == oldBytes) << "kill point " << point;
             // Readable by whom the drawing is: the colleague by an entry of its own.
-            EXPECT_EQ(AclOf(kept), saver == kGroupMember ? "u::rw-,u:1600:rw-,u:1800:rw-,g::rw-,m::rw-,o::r--"
-                                                         : "u::rw-,g::r--,o::r--")
+            EXPECT_EQ(AclOf(kept), g_byMember ? "u::rw-,u:1600:rw-,u:1800:rw-,g::rw-,m::rw-,o::r--"
+                                              : "u::rw-,g::r--,o::r--")
                 << "kill point " << point;
             mixed += now != oldBytes && now != newBytes;
         } else {
@@ -289,7 +287,6 @@ protected:
         }
     }
 
-    Saver saver = kOwner;
     int mixed = 0;
     std::string dir, target, backup, kept, oldBytes, newBytes;
     const std::string olderBackup = "previous backup\r\n";
@@ -312,5 +309,5 @@ TEST_F(SafeSaveCrash, NormalModeLeavesTheOldOrTheNewDrawingOrTheOldBesideIt) {
 }
 
 TEST_F(SafeSaveCrash, AGroupMembersSaveLeavesTheOldOrTheNewDrawingOrTheOldBesideIt) {
-    Run(MMirrorOStream::kSafe, CrashPoints(), kGroupMember);
+    Run(MMirrorOStream::kSafe, CrashPoints(), true);
 }

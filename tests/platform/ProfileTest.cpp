@@ -9,8 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <optional>
 #include <thread>
 
 #include "platform/FileLock.h"
@@ -44,31 +42,18 @@ TEST(Profile, MemoryProfileKeepsValuesBySectionAndEntry) {
     ExerciseProfile(*p);
 }
 
-// A settings folder of the test's own ($XDG_CONFIG_HOME), put back afterwards.
+// A settings folder of the test's own ($XDG_CONFIG_HOME, where empty is unset), put back afterwards.
 class UserProfile : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (const char* value = std::getenv("XDG_CONFIG_HOME")) m_kept = value;
-        dir = MakeTempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
-        file = dir + "/kel-vo/Tessaray.ini";
         std::filesystem::create_directories(dir + "/kel-vo");
+        setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
     }
-    void TearDown() override {
-        if (m_kept)
-            setenv("XDG_CONFIG_HOME", m_kept->c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-    }
-    static std::string Text(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    void TearDown() override { setenv("XDG_CONFIG_HOME", kept.c_str(), 1); }
 
-    std::string dir, file;
-
-private:
-    std::optional<std::string> m_kept;
+    const std::string kept = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+    const std::string dir = MakeTempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const std::string file = dir + "/kel-vo/Tessaray.ini";
 };
 
 TEST_F(UserProfile, StoresAnIniFileUnderTheConfigHome) {
@@ -110,50 +95,47 @@ TEST_F(UserProfile, RewritesItsFileOnlyForAChange) {
 // earlier version) reads as it did, and what the program writes reads there as well. A file name that
 // is no UTF-8 keeps its bytes (before, they became U+FFFD and named a file that is not there).
 TEST_F(UserProfile, ReadsAndWritesTheFileAsTheToolkitsSettingsDoAndKeepsEveryByte) {
-    std::string bytes;
+    QByteArray bytes;
     for (int b = 0; b < 256; ++b)
         bytes += static_cast<char>(b);
-    const struct Row {
-        const char* section;
-        const char* entry;
-        std::string value;
-        enum { kText, kNumber, kBytes } kind = kText;
-    } rows[] = {
-        {"", "Setting", "1", Row::kNumber},
-        {"OPION", "UNDOCOUNT", "50", Row::kNumber},
-        {"PAPERSIZE", "SIZE", "420mm×297mm"},
-        {"Recent File List", "File1", "/tmp/図面, 1.qfd"},
-        {"FONT", "FONTNAME", "  outer blanks  "},
-        {"DXF", "FONT", "@at, first"},
-        {"X", "marks", "a;b=c\"d\\e#f"},
-        {"X", "controls",
-         "tab\there\r\nnext \x01"
-         "1f"},
-        {"X", "nul", std::string("a\0b", 3)},
-        {"X", "empty", ""},
-        {"General", "Key", "a section named General"},
-        {"Parts\\path", "0", "/p/部品.qfp"},
-        {"セクション", "キー", "値"},
-        {"Settings\\Bars", "State", bytes, Row::kBytes},
+    const struct {
+        const char *section, *entry;
+        QVariant value;  // as the toolkit writes it
+    } rows[] = {{"", "Setting", 1},
+                {"OPION", "UNDOCOUNT", 50},
+                {"PAPERSIZE", "SIZE", "420mm×297mm"},
+                {"Recent File List", "File1", "/tmp/図面, 1.qfd"},
+                {"FONT", "FONTNAME", "  outer blanks  "},
+                {"DXF", "FONT", "@at, first"},
+                {"X", "marks", "a;b=c\"d\\e#f"},
+                {"X", "controls",
+                 "tab\there\r\nnext \x01"
+                 "1f"},
+                {"X", "nul", QString::fromUtf8("a\0b", 3)},
+                {"X", "empty", ""},
+                {"General", "Key", "a section named General"},
+                {"Parts\\path", "0", "/p/部品.qfp"},
+                {"セクション", "キー", "値"},
+                {"Settings\\Bars", "State", bytes}};
+    const auto text = [](const QVariant& v) {
+        return v.typeId() == QMetaType::QByteArray ? v.toByteArray().toStdString()
+                                                   : v.toString().toStdString();
     };
-    const auto key = [](const Row& row) {
-        QString group = QString::fromUtf8(row.section).replace('\\', '/');
-        return (group.isEmpty() ? QString() : group + '/') + QString::fromUtf8(row.entry);
+    // The toolkit's key: a leading slash is dropped.
+    const auto key = [](const auto& row) {
+        return QString::fromUtf8(std::string(row.section) + '/' + row.entry).replace('\\', '/');
     };
     const auto expectRows = [&](CProfile& profile) {
-        for (const Row& row : rows) {
-            SCOPED_TRACE(row.entry);
+        for (const auto& row : rows) {
             std::vector<BYTE> data;
-            ASSERT_TRUE(profile.GetProfileBinary(row.section, row.entry, data));
-            EXPECT_EQ(std::string(data.begin(), data.end()), row.value);
+            ASSERT_TRUE(profile.GetProfileBinary(row.section, row.entry, data)) << row.entry;
+            EXPECT_EQ(std::string(data.begin(), data.end()), text(row.value)) << row.entry;
         }
     };
     {
         QSettings old(QString::fromStdString(file), QSettings::IniFormat);
-        for (const Row& row : rows)
-            old.setValue(key(row), row.kind == Row::kNumber  ? QVariant(std::stoi(row.value))
-                                   : row.kind == Row::kBytes ? QVariant(QByteArray::fromStdString(row.value))
-                                                             : QVariant(QString::fromStdString(row.value)));
+        for (const auto& row : rows)
+            old.setValue(key(row), row.value);
     }
     expectRows(*CreateUserProfile());
 
@@ -161,24 +143,25 @@ TEST_F(UserProfile, ReadsAndWritesTheFileAsTheToolkitsSettingsDoAndKeepsEveryByt
     const std::string stray = "/tmp/\xff\xfe\x80 図面.qfd";
     {
         auto p = CreateUserProfile();
-        for (const Row& row : rows)
-            p->WriteProfileBinary(row.section, row.entry, row.value.data(), row.value.size());
-        for (const Row& row : rows)
-            if (row.kind != Row::kBytes) p->WriteProfileString(row.section, row.entry, row.value);
+        for (const auto& row : rows) {
+            const std::string value = text(row.value);
+            p->WriteProfileBinary(row.section, row.entry, value.data(), value.size());
+            if (row.value.typeId() != QMetaType::QByteArray)
+                p->WriteProfileString(row.section, row.entry, value);
+        }
         p->WriteProfileString("Recent File List", "File2", stray);
     }
     const QSettings toolkit(QString::fromStdString(file), QSettings::IniFormat);
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.entry);
-        const QVariant v = toolkit.value(key(row));
-        EXPECT_EQ(row.kind == Row::kBytes ? v.toByteArray().toStdString() : v.toString().toStdString(),
-                  row.value);
-    }
+    for (const auto& row : rows)
+        EXPECT_EQ(text(toolkit.value(key(row))), text(row.value)) << row.entry;
     auto p = CreateUserProfile();
     expectRows(*p);
     EXPECT_EQ(p->GetProfileString("Recent File List", "File2"), stray);
     // Readable as text: the UTF-8 stays, each stray byte is one escape.
-    EXPECT_NE(Text(file).find("File2=/tmp/\\xdcff\\xdcfe\\xdc80 図面.qfd"), std::string::npos);
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_NE(
+        std::string(std::istreambuf_iterator<char>(in), {}).find("File2=/tmp/\\xdcff\\xdcfe\\xdc80 図面.qfd"),
+        std::string::npos);
 }
 
 // Before, the file was read through a private copy in the temporary folder: where that copy could not
@@ -188,15 +171,14 @@ TEST_F(UserProfile, ReadsAndWritesTheFileAsTheToolkitsSettingsDoAndKeepsEveryByt
 TEST_F(UserProfile, ReadsWithoutACopyAndNeverWritesOverAFileItCouldNotRead) {
     std::ofstream(file) << "[OPION]\nUNDOCOUNT=50\nSAVEBACKUPMODE=1\n\n[X]\nlong=" << std::string(4000, 'x')
                         << "\n";
-    rlimit limit{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-    if (limit.rlim_max < 2048) GTEST_SKIP() << "a file size limit below 2 KB";
+    rlimit kept{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &kept), 0);
+    if (kept.rlim_max < 2048) GTEST_SKIP() << "a file size limit below 2 KB";
     {
         MessageBoxRecorder boxes;
         const auto signal = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit kept = limit;
-        limit.rlim_cur = 2048;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit small{2048, kept.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &small);
         auto p = CreateUserProfile();
         ::setrlimit(RLIMIT_FSIZE, &kept);
         std::signal(SIGXFSZ, signal);
@@ -207,38 +189,28 @@ TEST_F(UserProfile, ReadsWithoutACopyAndNeverWritesOverAFileItCouldNotRead) {
     }
     EXPECT_EQ(CreateUserProfile()->GetProfileInt("OPION", "SAVEBACKUPMODE", 0), 1);
 
-    const struct {
-        const char* what;
-        std::function<void()> make;
-        const char* told;
-    } unreadable[] = {
-        {"a pipe",
-         [&] {
-             std::filesystem::remove(file);
-             ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
-         },
-         "通常のﾌｧｲﾙではない"},
-        {"a file of 65 MB", [&] { std::filesystem::resize_file(file, 65ull << 20); }, "大きすぎます"},
-    };
-    for (const auto& row : unreadable) {
-        SCOPED_TRACE(row.what);
+    // A pipe, and a sparse file past the size limit.
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "a pipe" : "a file of 65 MB");
         std::filesystem::remove(file);
-        std::ofstream(file) << "[OPION]\nUNDOCOUNT=50\n";
-        row.make();
-        const auto before = std::filesystem::status(file);
-        const auto size =
-            before.type() == std::filesystem::file_type::regular ? std::filesystem::file_size(file) : 0;
+        if (pipe) {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        } else {
+            std::ofstream(file) << "[OPION]\nUNDOCOUNT=50\n";
+            std::filesystem::resize_file(file, 65ull << 20);
+        }
         MessageBoxRecorder boxes;
         auto p = CreateUserProfile();
         ASSERT_EQ(boxes.Messages().size(), 1u);
-        EXPECT_NE(boxes.Messages()[0].text.find(row.told), std::string::npos);
+        EXPECT_NE(boxes.Messages()[0].text.find(pipe ? "通常のﾌｧｲﾙではない" : "大きすぎます"),
+                  std::string::npos);
         EXPECT_NE(boxes.Messages()[0].text.find(AfxLoadString(IDS_SETTINGS_NOT_SAVED)), std::string::npos);
         EXPECT_EQ(p->GetProfileInt("OPION", "UNDOCOUNT", 8), 8);
         p->WriteProfileInt("OPION", "UNDOCOUNT", 8);
         EXPECT_FALSE(p->Sync());
         p.reset();
-        EXPECT_EQ(std::filesystem::status(file).type(), before.type());
-        if (size) EXPECT_EQ(std::filesystem::file_size(file), size);
+        EXPECT_EQ(std::filesystem::is_fifo(file), pipe);
+        EXPECT_TRUE(pipe || std::filesystem::file_size(file) == 65ull << 20);
     }
 }
 

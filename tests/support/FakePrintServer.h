@@ -1,60 +1,51 @@
-// A print server on a loopback port that answers the program's questions as CUPS does (its queues,
-// jobs and their documents), each queue with one fault of a real server: a job refused as it is
-// made (a quota) or as its document comes, a job never answered, a password asked for, a queue
-// paused. While one lives, CUPS_SERVER names it.
+// A print server on a loopback port; while one lives, CUPS_SERVER names it. A mute one takes
+// connections and never answers a word, as a stuck network printer's server does. Otherwise it
+// answers the program's questions as CUPS does (its queues, jobs and their documents) for six queues,
+// each with one fault of a real server: "office" none; "quota" refuses a job as it is made ("Quota
+// limit reached."), "fussy" as its document comes ("Unsupported document-format"); "mute" never
+// answers a job; "locked" asks for a password (kUser, kPassword); "paused" is paused ("Paused").
 #pragma once
 
-#include <condition_variable>
+#include <atomic>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "tests/support/PrintServerSocket.h"
-
 class FakePrintServer {
 public:
-    enum class Fault { kNone, kRefuseJob, kRefuseDocument, kSilentJob, kPassword, kPaused };
-    struct Queue {
-        std::string name;
-        Fault fault = Fault::kNone;
-        std::string reason;  // the refusal's words, or the paused queue's
-    };
-    // What kPassword queues take.
+    enum Mode { kAnswering, kMute };
+    // What "locked" takes.
     static constexpr const char* kUser = "tester";
     static constexpr const char* kPassword = "secret";
 
-    explicit FakePrintServer(std::vector<Queue> queues);
+    explicit FakePrintServer(Mode mode = kAnswering);
     ~FakePrintServer();
-    FakePrintServer(const FakePrintServer&) = delete;
-    FakePrintServer& operator=(const FakePrintServer&) = delete;
 
     // "127.0.0.1:port", as CUPS_SERVER has it.
-    const std::string& Address() const { return m_socket.Address(); }
+    const std::string& Address() const { return m_address; }
+    // Whether anybody has connected to a mute server.
+    bool Asked() const;
 
     struct Job {
-        std::string queue;
         std::map<std::string, std::string> attributes;  // the job's, as ippAttributeString gives them
-        std::string document;
-        bool complete = false;  // the document came and the server took it
+        std::string document;                           // once the server took it whole
     };
     std::vector<Job> Jobs() const;
 
 private:
-    void Accept();
-    void Serve(struct _http_s* http);
-    // The answer to one request; false: none (a silent queue), and the connection ends.
+    void Serve();
+    // Reads and answers one request (a silent queue's job stays unanswered); false: the connection ends.
+    bool Take(struct _http_s* http);
     bool Answer(struct _http_s* http, struct _ipp_s* request, std::string document);
-    const Queue* Find(const std::string& name) const;
 
-    std::vector<Queue> m_queues;
-    PrintServerSocket m_socket;
+    int m_listener = -1;
+    std::string m_address;
+    std::optional<std::string> m_previous;  // CUPS_SERVER before
+    std::atomic<bool> m_stop = false;
     mutable std::mutex m_mutex;
-    std::condition_variable m_stopped;
-    bool m_stop = false;
     std::vector<Job> m_jobs;
-    std::vector<std::thread> m_clients;
-    std::vector<int> m_sockets;
-    std::thread m_acceptor;
+    std::thread m_server;
 };

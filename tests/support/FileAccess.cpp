@@ -2,7 +2,6 @@
 
 #include <acl/libacl.h>
 #include <sys/acl.h>
-#include <sys/xattr.h>
 
 bool SetAcl(const std::string& path, const std::string& text, bool folderDefault) {
     if (folderDefault && text.empty()) return ::acl_delete_def_file(path.c_str()) == 0;
@@ -22,10 +21,4 @@ std::string AclOf(const std::string& path) {
     ::acl_free(text);
     ::acl_free(acl);
     return result;
-}
-
-std::string AttributeOf(const std::string& path, const std::string& name) {
-    char value[256];
-    const ssize_t n = ::getxattr(path.c_str(), name.c_str(), value, sizeof value);
-    return n > 0 ? std::string(value, static_cast<std::size_t>(n)) : std::string();
 }

@@ -1,5 +1,5 @@
-// Who may read and write a test's files beyond their mode: access control lists and extended
-// attributes, set and read back as text.
+// Who may read and write a test's files beyond their mode: access control lists, set and read back
+// as text.
 #pragma once
 
 #include <string>
@@ -11,5 +11,3 @@ bool SetAcl(const std::string& path, const std::string& text, bool folderDefault
 // The access ACL in that form with numeric ids, entries in the system's order; empty when none
 // can be read.
 std::string AclOf(const std::string& path);
-// The value of an extended attribute; empty when it has none.
-std::string AttributeOf(const std::string& path, const std::string& name);

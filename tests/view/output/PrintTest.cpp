@@ -2,7 +2,6 @@
 // size and a known line measured in the file; the print factor; black and white; the print
 // dialog's check box; preview.
 #include <QApplication>
-#include <QDialog>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QTest>
@@ -22,7 +21,6 @@
 #include "platform/ui/PrintJob.h"
 #include "platform/ui/PrintServer.h"
 #include "tests/support/FakePrintServer.h"
-#include "tests/support/MutePrintServer.h"
 #include "tests/support/TestSupport.h"
 #include "tests/view/ViewTestSupport.h"
 #include "tests/view/output/PdfTestSupport.h"
@@ -381,7 +379,7 @@ TEST_F(Printing, PreviewRendersThePageAndHidesTheBarsMeanwhile) {
 TEST_F(Printing, ThePreviewsButtonsAnswerAltAndTheirLetter) {
     double shown = 0, smaller = 0;
     QTimer::singleShot(0, [&] {
-        auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QWidget* window = QApplication::activeModalWidget();
         auto* preview = window->findChild<QPrintPreviewWidget*>();
         window->activateWindow();
         QApplication::processEvents();
@@ -390,7 +388,7 @@ TEST_F(Printing, ThePreviewsButtonsAnswerAltAndTheirLetter) {
         QTest::keyClick(window, Qt::Key_O, Qt::AltModifier);
         smaller = preview->zoomFactor();
         QTest::keyClick(window, Qt::Key_P, Qt::AltModifier);
-        if (window->isVisible()) window->reject();  // the test ends either way
+        if (window->isVisible()) window->close();  // the test ends either way
     });
     const auto blank = [](CDC&, int) {};
     EXPECT_EQ(RunPrintPreview(1, blank, nullptr), IDOK);
@@ -576,52 +574,41 @@ TEST_F(Printing, APrinterStartsFromItsOwnPaperAndThePdfFileFromTheSheets) {
 // as its document came, or never answered, was printed; a password was asked in the toolkit's
 // English box, again after Cancel; and a paused queue took the job without a word.
 TEST_F(Printing, AJobIsPrintedOnlyWhenTheServerTookItAndOtherwiseToldWhy) {
-    using Fault = FakePrintServer::Fault;
-    const FakePrintServer server({{"office", Fault::kNone, ""},
-                                  {"quota", Fault::kRefuseJob, "Quota limit reached."},
-                                  {"fussy", Fault::kRefuseDocument, "Unsupported document-format"},
-                                  {"mute", Fault::kSilentJob, ""},
-                                  {"locked", Fault::kPassword, ""},
-                                  {"paused", Fault::kPaused, "Paused"}});
+    const FakePrintServer server;
     const CProgramSlot<int>::Override silence(AfxPrintJobSilenceSlot(), 500);
     const std::string failed = AfxLoadString(IDS_PRINT_FAILED) + "\n";
-    const auto refused = [](const char* queue, const char* why) {
-        return AfxFormatString1(IDS_PRINTER_REFUSES_JOBS, queue) + "\n" + why;
-    };
-    const auto password = [](const char* given) {
-        DialogScript script;
-        if (!given) return script.Cancel();
-        return script.SetText(IDC_PRINT_USER, FakePrintServer::kUser).SetText(IDC_PRINT_PASSWORD, given).Ok();
-    };
-    struct Row {
+    const struct {
         const char* queue;
-        std::optional<DialogScript> passwordBox;
-        bool cancel;  // the progress box's Cancel
+        const char* password;  // typed in the password box; empty: its Cancel; null: no box
+        bool cancel;           // the progress box's Cancel
         bool printed;
         std::string told;
-    };
-    const Row rows[] = {
-        {"office", {}, false, true, ""},
-        {"quota", {}, false, false, refused("quota", "Quota limit reached.")},
-        {"fussy", {}, false, false, refused("fussy", "Unsupported document-format")},
-        {"mute", {}, false, false, failed + AfxFormatString1(IDS_PRINTER_NO_ANSWER, server.Address())},
-        {"mute", {}, true, false, AfxLoadString(IDS_PRINT_CANCELLED)},
-        {"locked", password(nullptr), false, false,
-         failed + AfxFormatString1(IDS_PRINTER_WANTS_PASSWORD, "locked")},
-        {"locked", password("wrong"), false, false,
+    } rows[] = {
+        {"office", nullptr, false, true, ""},
+        {"quota", nullptr, false, false,
+         AfxFormatString1(IDS_PRINTER_REFUSES_JOBS, "quota") + "\nQuota limit reached."},
+        {"fussy", nullptr, false, false,
+         AfxFormatString1(IDS_PRINTER_REFUSES_JOBS, "fussy") + "\nUnsupported document-format"},
+        {"mute", nullptr, false, false, failed + AfxFormatString1(IDS_PRINTER_NO_ANSWER, server.Address())},
+        {"mute", nullptr, true, false, AfxLoadString(IDS_PRINT_CANCELLED)},
+        {"locked", "", false, false, failed + AfxFormatString1(IDS_PRINTER_WANTS_PASSWORD, "locked")},
+        {"locked", "wrong", false, false,
          failed + AfxFormatString1(IDS_PRINTER_PASSWORD_REFUSED, server.Address())},
-        {"locked", password(FakePrintServer::kPassword), false, true, ""},
-        {"paused", {}, false, true, AfxFormatString1(IDS_PRINTER_PAUSED, "paused") + "\nPaused"},
+        {"locked", FakePrintServer::kPassword, false, true, ""},
+        {"paused", nullptr, false, true, AfxFormatString1(IDS_PRINTER_PAUSED, "paused") + "\nPaused"},
     };
     ViewHarness h(640, 480);
     UseA4(h);
     AfxGetPrinterSettings().copies = 2;
-    for (const Row& row : rows) {
+    for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.queue) + (row.cancel ? " cancelled" : ""));
         AfxGetPrinterSettings().printerName = row.queue;
         const std::size_t jobs = server.Jobs().size();
         DialogRunner runner;
-        if (row.passwordBox) runner.Script(IDD_PRINT_PASSWORD, *row.passwordBox);
+        DialogScript asked;
+        asked.SetText(IDC_PRINT_USER, FakePrintServer::kUser)
+            .SetText(IDC_PRINT_PASSWORD, row.password ? row.password : "");
+        if (row.password) runner.Script(IDD_PRINT_PASSWORD, *row.password ? asked.Ok() : asked.Cancel());
         if (row.cancel) runner.Script(kPrintProgressDialogId, DialogScript());
         MessageBoxRecorder boxes;
         const auto start = std::chrono::steady_clock::now();
@@ -631,10 +618,10 @@ TEST_F(Printing, AJobIsPrintedOnlyWhenTheServerTookItAndOtherwiseToldWhy) {
         for (const MessageBoxRecorder::Entry& box : boxes.Messages())
             told += (told.empty() ? "" : "|") + box.text;
         EXPECT_EQ(told, row.told);
-        EXPECT_EQ(runner.Opened(IDD_PRINT_PASSWORD), row.passwordBox.has_value());
-        EXPECT_EQ(runner.Dialogs().size(), (row.passwordBox ? 1u : 0u) + (row.cancel ? 1u : 0u));
+        EXPECT_EQ(runner.Opened(IDD_PRINT_PASSWORD), row.password != nullptr);
+        EXPECT_EQ(runner.Dialogs().size(), (row.password ? 1u : 0u) + (row.cancel ? 1u : 0u));
         const std::vector<FakePrintServer::Job> made = server.Jobs();
-        const bool complete = made.size() > jobs && made.back().complete;
+        const bool complete = made.size() > jobs && !made.back().document.empty();
         EXPECT_EQ(complete, row.printed);
         if (complete) {
             EXPECT_EQ(made.back().document.substr(0, 5), "%PDF-");
@@ -648,7 +635,7 @@ TEST_F(Printing, AJobIsPrintedOnlyWhenTheServerTookItAndOtherwiseToldWhy) {
 // PDF named without a folder went to the program's working folder, not beside the drawing; the
 // window stood still while the server was asked, and messages named it without its port.
 TEST_F(Printing, AServerThatNeverAnswersIsToldAndThePdfFileNeedsNone) {
-    const MutePrintServer mute;
+    const FakePrintServer mute(FakePrintServer::kMute);
     const CProgramSlot<int>::Override bound(AfxPrintServerTimeoutSlot(), 300);
     ViewHarness h(640, 480);
     UseA4(h);
