@@ -157,9 +157,11 @@ void MDXFReader::CopyMembers(const MGroupShape& block, const std::vector<MCadSha
         else if (m_copies.lastLeftOut)
             break;
     }
-    // The members not taken are left out, counted without going through them.
+    // The members not taken are left out, counted without going through them; a count that
+    // reached the most it holds stays there.
     const std::uint64_t all = ShapesOf(block);
-    LeaveOut(placement.owner, all > taken ? all - taken : 0);
+    const bool uncounted = all == std::numeric_limits<std::uint64_t>::max();
+    LeaveOut(placement.owner, uncounted ? all : all > taken ? all - taken : 0);
 }
 
 const MDXFReader::CopyBudget::Aside& MDXFReader::AsideOf(const MGroupShape& block) {

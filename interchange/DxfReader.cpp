@@ -405,7 +405,11 @@ void MDXFReader::ReportLosses() {
         losses.Note("ENDBLK のないブロック (" + std::to_string(m_unendedBlocks) +
                     "個) は、次のブロックかセクションまでを読み込みました。");
     if (m_expansionLimited)
-        losses.Note(kExpansionLimitedText + (" (" + std::to_string(m_copies.leftOut) + "個)。"));
+        // The count stops at the largest it can hold: deep nestings ask for more copies than that.
+        losses.Note(kExpansionLimitedText +
+                    (m_copies.leftOut == std::numeric_limits<std::uint64_t>::max()
+                         ? std::string(" (数え切れないほど)。")
+                         : " (" + std::to_string(m_copies.leftOut) + "個)。"));
     if (m_nestingLimited) losses.Note(kNestingLimitedText);
     if (m_curveChanges.circlesToEllipses) losses.Note(AfxLoadString(IDS_DXF_CIRCLES_TO_ELLIPSES));
     if (m_curveChanges.circlesToPolylines) losses.Note(AfxLoadString(IDS_DXF_CIRCLES_TO_POLYLINES));

@@ -354,10 +354,13 @@ TEST_F(Shell, ADrawingAnUnfinishedSaveLeftTellsOfTheOldContentBesideItAndOffersI
         ::testing::internal::CaptureStderr();
         ASSERT_TRUE(app.OpenDocumentFile(path));
         const std::string err = ::testing::internal::GetCapturedStderr();
-        if (answer == IDABORT) EXPECT_TRUE(err.ends_with("[いいえ]\n")) << err;
+        if (answer == IDABORT) {
+            EXPECT_TRUE(err.ends_with("[いいえ]\n")) << err;
+        }
         ASSERT_EQ(boxes.Messages().size(), answer == IDABORT ? 0u : 1u);
-        if (answer != IDABORT)
+        if (answer != IDABORT) {
             EXPECT_EQ(boxes.Messages()[0].text, AfxFormatString2(IDS_UNFINISHED_SAVE, path, kept));
+        }
         EXPECT_EQ(Doc()->GetLayers()->GetLayer(0)->GetSize(), answer == IDYES ? 2 : 1);
         EXPECT_EQ(Doc()->GetPathName(), path);
         // The old content is not what the file holds: closing asks to save it.

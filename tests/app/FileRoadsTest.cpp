@@ -89,8 +89,9 @@ TEST_F(FileRoads, EveryWriterFollowsLinksKeepsModeOwnerAndGroupAndLeavesAReadOnl
                 continue;
             }
             // A new file in the folder would get more readers than the old one has.
-            if (row == "inherited")
+            if (row == "inherited") {
                 ASSERT_TRUE(SetAcl(folder, "u::rwx,u:1800:rw-,g::r-x,m::rwx,o::r-x", true));
+            }
             const std::string aclBefore = AclOf(file);
             if (hardLink) fs::create_hard_link(file, file + "-name");
             // The new file cannot take the list: the old one is written in place and keeps it.
@@ -101,7 +102,9 @@ TEST_F(FileRoads, EveryWriterFollowsLinksKeepsModeOwnerAndGroupAndLeavesAReadOnl
             SetAcl(folder, "", true);
             EXPECT_EQ(fs::is_symlink(w.path), link);
             EXPECT_EQ(ReadFile(file) == "old", readOnly);
-            if (hardLink) EXPECT_EQ(ReadFile(file + "-name"), ReadFile(file));
+            if (hardLink) {
+                EXPECT_EQ(ReadFile(file + "-name"), ReadFile(file));
+            }
             EXPECT_EQ(AclOf(file), aclBefore);
             char project[8];
             const ssize_t length = ::getxattr(file.c_str(), "user.project", project, sizeof project);

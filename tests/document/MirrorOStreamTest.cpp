@@ -357,7 +357,8 @@ TEST(MirrorOStream, AFileInTheBackupsPlaceIsReplacedOnlyWhenTheUserWasToldOfIt) 
         EXPECT_EQ(out.Close(), c.saved);
         EXPECT_EQ(ReadBytes(target), c.saved ? "new\r\n" : "old\r\n");
         EXPECT_EQ(fs::exists(kept), !(c.told && c.saved));
-        if (!c.saved)
+        if (!c.saved) {
             EXPECT_EQ(FileFailureText(out.GetFailure()).rfind(AfxLoadString(IDS_FILE_NAME_TAKEN), 0), 0u);
+        }
     }
 }

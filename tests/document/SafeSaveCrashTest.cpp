@@ -231,7 +231,9 @@ protected:
             span.open, span.end, timings);
         EXPECT_GE(inside, required);
         // The kills at each piece copied over the old file leave mixtures: the test can fail.
-        if (mode == MMirrorOStream::kNormal || byMember) EXPECT_GT(mixed, 0);
+        if (mode == MMirrorOStream::kNormal || byMember) {
+            EXPECT_GT(mixed, 0);
+        }
         EXPECT_GT(interrupted, 0);
         EXPECT_GT(finished, 0);
     }

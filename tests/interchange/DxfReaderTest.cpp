@@ -423,6 +423,10 @@ TEST_F(DxfReader, BlocksPlacingBlocksStopAtTheLimit) {
          "0|INSERT|2|B%|10|4|20|0|0|INSERT|2|B%|10|5|20|0|0|INSERT|2|B%|10|6|20|0|0|INSERT|2|B%|10|7|20|0|"
          "0|INSERT|2|B%|10|8|20|0|0|INSERT|2|B%|10|9|20|0|",
          7, 1e7},
+        {"0|INSERT|2|B%|10|0|20|0|0|INSERT|2|B%|10|1|20|0|0|INSERT|2|B%|10|2|20|0|0|INSERT|2|B%|10|3|20|0|"
+         "0|INSERT|2|B%|10|4|20|0|0|INSERT|2|B%|10|5|20|0|0|INSERT|2|B%|10|6|20|0|0|INSERT|2|B%|10|7|20|0|"
+         "0|INSERT|2|B%|10|8|20|0|0|INSERT|2|B%|10|9|20|0|",
+         20, 1e20},
         {"0|INSERT|2|B%|10|0|20|0|70|10|71|10|44|1|45|1|", 5, 1e10},
         {"0|INSERT|2|B%|10|1|20|0|0|INSERT|2|B%|10|2|20|0|210|0|220|0|230|-1|", 30, 1073741824.0},
     };
@@ -449,9 +453,12 @@ TEST_F(DxfReader, BlocksPlacingBlocksStopAtTheLimit) {
         const int lines = CountShapes(file)["LINE"];
         EXPECT_GT(lines, static_cast<int>(kLimit / 16 / 4));
         ASSERT_EQ(told.Messages().size(), 1u);
-        const std::string leftOut = std::to_string(static_cast<std::uint64_t>(row.lines) - lines);
+        // Past what the count holds, the message does not name a number.
+        const std::string leftOut = row.lines < 1e19
+                                        ? std::to_string(static_cast<std::uint64_t>(row.lines) - lines) + "個"
+                                        : "数え切れないほど";
         const std::string& text = told.Messages()[0].text;
-        EXPECT_NE(text.find("(" + leftOut + "個)"), std::string::npos) << text;
+        EXPECT_NE(text.find("(" + leftOut + ")"), std::string::npos) << text;
         EXPECT_NE((text + "\n").find(" HELIX " + std::to_string(lines) + "\n"), std::string::npos) << text;
     }
 }
